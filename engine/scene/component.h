@@ -1,0 +1,98 @@
+#pragma once
+// Base class of every behaviour attached to a scene object.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/object.h"
+
+namespace dq {
+
+class ClassInfo;
+class GameObject;
+class Transform;
+class World;
+struct RoutineState;
+class Routine;
+struct Time;
+
+/// The steps that run from per-step lists; a component is in a list only if its class overrides it.
+enum class Step : uint8_t { Fixed, Update, Late, Gui, Count };
+
+/// A component lives as long as its scene object and never outlives it. The engine calls the
+/// lifecycle hooks below in the order written in docs/architecture.md; override the ones you need.
+/// Hooks are public so the engine can see which ones a class overrides; game code never calls them.
+class Component : public Object {
+ public:
+  Component();
+  ~Component() override;
+
+  // Lifecycle hooks, in the order they first run.
+  virtual void awake() {}        ///< creation step: once, when the object is (or becomes) active
+  virtual void onEnable() {}     ///< each time it becomes enabled and active
+  virtual void start() {}        ///< first-run step: once, before its first frame step, while enabled
+  virtual void fixedUpdate() {}  ///< physics step: every 0.02 s of game time
+  virtual void update() {}       ///< frame step
+  virtual void lateUpdate() {}   ///< late frame step
+  virtual void onGUI() {}        ///< interface drawing step (immediate-mode labels)
+  virtual void onDisable() {}    ///< when it stops being enabled and active (also before destruction)
+  virtual void onDestroy() {}    ///< destruction step
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  World& world() const;
+  const Time& time() const;
+  const ClassInfo& classInfo() const { return *classInfo_; }
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  /// Enabled, and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+  bool hasStarted() const { return started_; }
+
+  /// Runs `routine` at once up to its first wait; it ends when this object is deactivated or destroyed.
+  void startRoutine(Routine routine);
+  void stopAllRoutines();
+  /// Calls the method registered as `method` on this component after `delay` seconds of game time.
+  void invoke(std::string_view method, float delay);
+  /// As invoke, then again every `rate` seconds.
+  void invokeRepeating(std::string_view method, float delay, float rate);
+  void cancelInvoke();                         ///< cancels every pending delayed call of this component
+  void cancelInvoke(std::string_view method);  ///< cancels the pending calls of `method`
+  bool isInvoking(std::string_view method) const;
+
+ private:
+  friend class GameObject;
+  friend class World;
+  friend class ClassInfo;
+  friend class Scheduler;
+
+  GameObject* owner_ = nullptr;
+  const ClassInfo* classInfo_ = nullptr;
+  uint8_t stepMask_ = 0;  // bit per Step the class overrides
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;          // enabled, active and onEnable has run (onDisable is owed)
+  bool startQueued_ = false;   // in the world's first-run queue
+  bool destroyed_ = false;     // destruction step has run
+  int32_t listSlot_[size_t(Step::Count)] = {-1, -1, -1, -1};
+  std::vector<std::shared_ptr<RoutineState>> routines_;
+};
+
+/// Bit mask of the steps that T overrides. A hook declared anywhere below Component has another
+/// member-pointer type than Component's own.
+template <class T>
+constexpr uint8_t stepMaskOf() {
+  uint8_t mask = 0;
+  using Hook = void (Component::*)();
+  if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), Hook>) mask |= 1u << uint8_t(Step::Fixed);
+  if constexpr (!std::is_same_v<decltype(&T::update), Hook>) mask |= 1u << uint8_t(Step::Update);
+  if constexpr (!std::is_same_v<decltype(&T::lateUpdate), Hook>) mask |= 1u << uint8_t(Step::Late);
+  if constexpr (!std::is_same_v<decltype(&T::onGUI), Hook>) mask |= 1u << uint8_t(Step::Gui);
+  return mask;
+}
+
+}  // namespace dq

@@ -1,0 +1,92 @@
+#include "engine/scene/game_object.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/scene/scene.h"
+#include "engine/scene/world.h"
+
+namespace dq {
+
+GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  if (constructing_) return;
+  world_->propagateActive(*this, parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
+  if (parent == parent_) return;
+  for (GameObject* p = parent; p; p = p->parent_)
+    assert(p != this && "setParent would make an object its own ancestor");
+  glm::vec3 pos = transform_.position();
+  glm::quat rot = transform_.rotation();
+  glm::vec3 scale = transform_.lossyScale();
+  world_->detach(*this);
+  world_->attachTo(*this, parent, parent ? parent->scene_ : scene_);
+  if (keepWorldPose) {
+    transform_.setPosition(pos);
+    transform_.setRotation(rot);
+    glm::vec3 ps = parent ? parent->transform_.lossyScale() : glm::vec3(1.0f);
+    transform_.setLocalScale(glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                                       ps.z != 0 ? scale.z / ps.z : scale.z));
+  }
+  if (!constructing_) world_->propagateActive(*this, parent ? parent->activeInHierarchy_ : true);
+}
+
+GameObject* GameObject::find(std::string_view path) const {
+  const GameObject* at = this;
+  while (!path.empty() && at) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    if (part.empty()) continue;
+    const GameObject* next = nullptr;
+    for (GameObject* c : at->children_)
+      if (c->name_ == part) {
+        next = c;
+        break;
+      }
+    at = next;
+  }
+  return const_cast<GameObject*>(at == this ? nullptr : at);
+}
+
+std::string GameObject::path() const {
+  std::string p;
+  for (const GameObject* o = this; o; o = o->parent_) p = "/" + o->name_ + p;
+  return p;
+}
+
+GameObject* GameObject::root() {
+  GameObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return o;
+}
+
+Component* GameObject::addComponent(const ClassInfo& cls) {
+  assert(cls.canCreate() && "addComponent needs a registered, default-constructible component class");
+  return attach(cls.create(), cls, cls.stepMask());
+}
+
+Component* GameObject::attach(std::unique_ptr<Component> c, const ClassInfo& cls, uint8_t stepMask) {
+  Component* raw = c.get();
+  raw->owner_ = this;
+  raw->classInfo_ = &cls;
+  raw->stepMask_ = stepMask;
+  components_.push_back(std::move(c));
+  if (!constructing_ && activeInHierarchy_) world_->componentBecameActive(*raw);
+  return raw;
+}
+
+Component* GameObject::getComponent(const ClassInfo& cls) const {
+  for (auto& c : components_)
+    if (c->classInfo().isA(cls)) return c.get();
+  return nullptr;
+}
+
+}  // namespace dq

@@ -1,0 +1,688 @@
+#include "engine/scene/world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <map>
+
+#include "engine/core/log.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/reflect/class_info.h"
+
+namespace dq {
+namespace {
+World* gCurrent = nullptr;
+constexpr int kMaxPhysicsStepsPerFrame = 100;  // a very long frame drops the rest of its physics
+const char* const kBuiltinTags[] = {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player",
+                                    "GameController"};
+}  // namespace
+
+World::World() {
+  persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+  loaded_.push_back(std::make_unique<Scene>("", -1));
+  activeScene_ = loaded_.back().get();
+  for (const char* t : kBuiltinTags) tags_.emplace_back(t);
+  gCurrent = this;
+}
+
+World::~World() {
+  if (!shutDown_) shutdown();
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+World* World::current() { return gCurrent; }
+
+// ---------------------------------------------------------------------------------------------
+// The frame. This is the one place where the order of the steps is written down.
+// ---------------------------------------------------------------------------------------------
+void World::step(double realDelta) {
+  ++time_.frameCount;
+  // 1. Scene switch asked for during the previous frame.
+  switchScene();
+  // 2. Input.
+  for (Subsystem* s : subsystems_) s->beginFrame();
+  // 3. Time.
+  time_.unscaledDeltaTime = float(realDelta);
+  time_.deltaTime = float(realDelta * time_.timeScale);
+  time_.time += double(time_.deltaTime);
+  time_.realtimeSinceStartup += realDelta;
+  ++dispatchDepth_;
+  // 4. First-run steps.
+  runStarts();
+  // 5. Physics steps.
+  fixedAccumulator_ += double(time_.deltaTime);
+  int steps = 0;
+  const float frameDelta = time_.deltaTime;
+  while (fixedAccumulator_ + Scheduler::kTimeEpsilon >= time_.fixedDeltaTime && time_.fixedDeltaTime > 0) {
+    fixedAccumulator_ -= time_.fixedDeltaTime;
+    if (++steps > kMaxPhysicsStepsPerFrame) {
+      fixedAccumulator_ = 0;
+      break;
+    }
+    time_.inFixedStep = true;
+    time_.deltaTime = time_.fixedDeltaTime;
+    runList(Step::Fixed);
+    for (Subsystem* s : subsystems_) s->physicsStep(time_.fixedDeltaTime);
+    time_.inFixedStep = false;
+    time_.deltaTime = frameDelta;
+  }
+  // 6. Delayed calls.
+  invoker_.run();
+  // 7. Frame steps.
+  runList(Step::Update);
+  // 8. Routines.
+  scheduler_.resumeFrame();
+  // 9. Tweens.
+  tweens_.update();
+  // 10. Late frame steps.
+  runList(Step::Late);
+  // 11. Drawing, then the interface drawing step.
+  for (Subsystem* s : subsystems_) s->draw();
+  runList(Step::Gui);
+  --dispatchDepth_;
+  // 12. End of frame.
+  scheduler_.resumeEndOfFrame();
+  flushDestroyQueue();
+  compactLists();
+  if (prefs_) prefs_->commitPending();
+  for (Subsystem* s : subsystems_) s->endFrame();
+}
+
+void World::setTimeScale(float scale) { time_.timeScale = std::max(0.0f, scale); }
+
+void World::shutdown() {
+  if (shutDown_) return;
+  quitting_ = true;  // before any destruction step, so they can tell quitting from play
+  for (Scene* s : scenesInOrder()) {
+    std::vector<GameObject*> roots = s->roots_;
+    for (GameObject* r : roots) destroyNow(*r);
+  }
+  flushDestroyQueue();
+  if (prefs_) prefs_->commitPending();
+  shutDown_ = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+// ---------------------------------------------------------------------------------------------
+void World::componentBecameActive(Component& c) {
+  GameObject& o = *c.owner_;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.awake();
+    if (c.destroyed_ || !o.activeInHierarchy_) return;
+  }
+  if (!c.enabled_ || c.live_ || !o.activeInHierarchy_) return;
+  c.live_ = true;
+  c.onEnable();
+  if (!c.live_) return;  // disabled itself in onEnable
+  if (!c.started_) {
+    if (!c.startQueued_) {
+      c.startQueued_ = true;
+      startQueue_.push_back(&c);
+    }
+  } else {
+    addToLists(c);
+  }
+}
+
+void World::componentBecameInactive(Component& c) {
+  if (!c.live_) return;
+  c.live_ = false;
+  removeFromLists(c);
+  c.onDisable();
+}
+
+void World::propagateActive(GameObject& o, bool parentActive) {
+  const bool active = parentActive && o.activeSelf_;
+  if (active == o.activeInHierarchy_ || o.constructing_) return;
+  o.activeInHierarchy_ = active;
+  // Components may add components or children while we walk: index loops and child snapshots.
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (active) {
+      if (!o.activeInHierarchy_) return;  // an earlier component hid the object again
+      componentBecameActive(c);
+    } else {
+      if (!c.routines_.empty()) scheduler_.stopAll(c);
+      componentBecameInactive(c);
+    }
+  }
+  std::vector<GameObject*> children = o.children_;
+  for (GameObject* child : children) {
+    if (child->parent_ != &o) continue;
+    propagateActive(*child, o.activeInHierarchy_);
+  }
+}
+
+void World::addToLists(Component& c) {
+  for (size_t s = 0; s < size_t(Step::Count); ++s) {
+    if (!(c.stepMask_ & (1u << s)) || c.listSlot_[s] >= 0) continue;
+    c.listSlot_[s] = int32_t(lists_[s].size());
+    lists_[s].push_back(&c);
+  }
+}
+
+void World::removeFromLists(Component& c) {
+  for (size_t s = 0; s < size_t(Step::Count); ++s) {
+    if (c.listSlot_[s] < 0) continue;
+    lists_[s][size_t(c.listSlot_[s])] = nullptr;
+    c.listSlot_[s] = -1;
+    listsDirty_ = true;
+  }
+}
+
+void World::compactLists() {
+  if (!listsDirty_) return;
+  for (size_t s = 0; s < size_t(Step::Count); ++s) {
+    auto& list = lists_[s];
+    size_t out = 0;
+    for (Component* c : list) {
+      if (!c) continue;
+      c->listSlot_[s] = int32_t(out);
+      list[out++] = c;
+    }
+    list.resize(out);
+  }
+  listsDirty_ = false;
+}
+
+void World::runStarts() {
+  if (startQueue_.empty()) return;
+  // Queued components are live (or were); a component dies only through flushDestroyQueue, which
+  // takes it out of this queue first, so the raw pointers here are valid.
+  std::vector<Component*> queue;
+  queue.swap(startQueue_);
+  for (size_t i = 0; i < queue.size(); ++i) {
+    Component* c = queue[i];
+    if (!c) continue;
+    c->startQueued_ = false;
+    if (c->started_ || !c->live_) continue;  // a disabled one is queued again when enabled
+    c->started_ = true;
+    c->start();
+    if (c->live_) addToLists(*c);
+  }
+}
+
+void World::runList(Step step) {
+  auto& list = lists_[size_t(step)];
+  const size_t count = list.size();  // components added during the loop run from the next frame
+  switch (step) {
+    case Step::Fixed:
+      for (size_t i = 0; i < count; ++i)
+        if (Component* c = list[i]) c->fixedUpdate();
+      break;
+    case Step::Update:
+      for (size_t i = 0; i < count; ++i)
+        if (Component* c = list[i]) c->update();
+      break;
+    case Step::Late:
+      for (size_t i = 0; i < count; ++i)
+        if (Component* c = list[i]) c->lateUpdate();
+      break;
+    case Step::Gui:
+      for (size_t i = 0; i < count; ++i)
+        if (Component* c = list[i]) c->onGUI();
+      break;
+    case Step::Count: break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+// ---------------------------------------------------------------------------------------------
+GameObject& World::createGameObject(std::string name, GameObject* parent) {
+  if (building_) return createUnbuilt(std::move(name), parent, building_);
+  auto* o = new GameObject(*this, std::move(name));
+  ++objectCount_;
+  attachTo(*o, parent, parent ? parent->scene_ : activeScene_);
+  o->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+  return *o;
+}
+
+GameObject& World::createUnbuilt(std::string name, GameObject* parent, Scene* scene) {
+  auto* o = new GameObject(*this, std::move(name));
+  ++objectCount_;
+  o->constructing_ = true;
+  attachTo(*o, parent, parent ? parent->scene_ : (scene ? scene : activeScene_));
+  return *o;
+}
+
+void World::activateBuilt(GameObject& root) {
+  std::vector<GameObject*> all;
+  std::function<void(GameObject&)> collect = [&](GameObject& o) {
+    all.push_back(&o);
+    for (GameObject* c : o.children_) collect(*c);
+  };
+  collect(root);
+  for (GameObject* o : all) o->constructing_ = false;
+  root.activeInHierarchy_ = false;
+  propagateActive(root, root.parent_ ? root.parent_->activeInHierarchy_ : true);
+}
+
+void World::discardBuilt(GameObject& root) {
+  detach(root);
+  std::function<void(GameObject*)> free = [&](GameObject* o) {
+    for (GameObject* c : o->children_) free(c);
+    o->components_.clear();
+    --objectCount_;
+    delete o;
+  };
+  free(&root);
+}
+
+void World::attachTo(GameObject& o, GameObject* parent, Scene* scene) {
+  o.parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(&o);
+  } else {
+    scene->roots_.push_back(&o);
+  }
+  std::function<void(GameObject&)> setScene = [&](GameObject& x) {
+    x.scene_ = scene;
+    for (GameObject* c : x.children_) setScene(*c);
+  };
+  setScene(o);
+}
+
+void World::detach(GameObject& o) {
+  if (o.parent_) {
+    std::erase(o.parent_->children_, &o);
+  } else if (o.scene_) {
+    std::erase(o.scene_->roots_, &o);
+  }
+  o.parent_ = nullptr;
+}
+
+void World::destroy(GameObject& object) {
+  if (object.pendingDestroy_) return;
+  object.pendingDestroy_ = true;
+  destroyQueue_.emplace_back(&object);
+}
+
+void World::destroy(Component& component) { componentDestroyQueue_.emplace_back(&component); }
+
+void World::flushDestroyQueue() {
+  // Destruction steps may destroy more; keep going until nothing is left.
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    std::vector<Ref<Component>> comps;
+    comps.swap(componentDestroyQueue_);
+    for (auto& r : comps)
+      if (Component* c = r.get()) destroyComponentNow(*c);
+    std::vector<Ref<GameObject>> objs;
+    objs.swap(destroyQueue_);
+    for (auto& r : objs)
+      if (GameObject* o = r.get()) destroyNow(*o);
+  }
+}
+
+void World::destroyComponentNow(Component& c) {
+  if (!c.routines_.empty()) scheduler_.stopAll(c);
+  componentBecameInactive(c);
+  if (c.awoken_ && !c.destroyed_) {
+    c.destroyed_ = true;
+    c.onDestroy();
+  }
+  c.destroyed_ = true;
+  std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
+  auto& list = c.owner_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+  if (it != list.end()) list.erase(it);
+}
+
+void World::destroyNow(GameObject& o) {
+  // Disabled steps first (parents before children), then destruction steps (children first).
+  if (o.activeInHierarchy_) {
+    propagateActive(o, false);
+  }
+  std::function<void(GameObject&)> destroySteps = [&](GameObject& x) {
+    std::vector<GameObject*> children = x.children_;
+    for (GameObject* c : children) destroySteps(*c);
+    for (size_t i = 0; i < x.components_.size(); ++i) {
+      Component& c = *x.components_[i];
+      if (!c.routines_.empty()) scheduler_.stopAll(c);
+      componentBecameInactive(c);
+      if (c.awoken_ && !c.destroyed_) {
+        c.destroyed_ = true;
+        c.onDestroy();
+      }
+      c.destroyed_ = true;
+    }
+  };
+  destroySteps(o);
+  detach(o);
+  std::function<void(GameObject*)> free = [&](GameObject* x) {
+    std::vector<GameObject*> children = x->children_;
+    for (GameObject* c : children) free(c);
+    for (auto& c : x->components_) {
+      removeFromLists(*c);
+      std::replace(startQueue_.begin(), startQueue_.end(), c.get(), static_cast<Component*>(nullptr));
+    }
+    x->components_.clear();
+    --objectCount_;
+    delete x;
+  };
+  free(&o);
+}
+
+void World::dontDestroyOnLoad(GameObject& object) {
+  GameObject& root = *object.root();
+  if (root.scene_ == persistent_.get()) return;
+  detach(root);
+  attachTo(root, nullptr, persistent_.get());
+}
+
+GameObject& World::instantiate(const GameObject& original) {
+  return instantiate(original, original.transform().position(), original.transform().rotation(), nullptr);
+}
+
+GameObject& World::instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                               GameObject* parent) {
+  // Copy the tree unbuilt, remembering old -> new for every object and component, then copy the
+  // reflected fields with references inside the tree pointing at the copies.
+  std::map<const Object*, Object*> remap;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+  std::function<GameObject&(const GameObject&, GameObject*)> copy = [&](const GameObject& src,
+                                                                        GameObject* dstParent) -> GameObject& {
+    GameObject& dst = createUnbuilt(src.name_, dstParent, dstParent ? dstParent->scene_ : activeScene_);
+    remap[&src] = &dst;
+    dst.tag_ = src.tag_;
+    dst.activeSelf_ = src.activeSelf_;
+    dst.transform_.setLocalPosition(src.transform_.localPosition());
+    dst.transform_.setLocalRotation(src.transform_.localRotation());
+    dst.transform_.setLocalScale(src.transform_.localScale());
+    for (auto& c : src.components_) {
+      if (!c->classInfo().canCreate()) continue;
+      Component* nc = dst.attach(c->classInfo().create(), c->classInfo(), c->classInfo().stepMask());
+      nc->enabled_ = c->enabled_;
+      remap[c.get()] = nc;
+      pairs.emplace_back(c.get(), nc);
+    }
+    for (GameObject* child : src.children_) copy(*child, &dst);
+    return dst;
+  };
+  GameObject& root = copy(original, parent);
+  std::function<Value(const Value&)> remapValue = [&](const Value& v) -> Value {
+    if (Object* o = v.asObject()) {
+      auto it = remap.find(o);
+      return it == remap.end() ? v : Value(it->second);
+    }
+    if (const ValueList* l = v.asList()) {
+      ValueList out;
+      for (auto& e : *l) out.push_back(remapValue(e));
+      return out;
+    }
+    return v;
+  };
+  for (auto& [src, dst] : pairs) {
+    for (const FieldInfo* f : src->classInfo().allFields()) {
+      if (!f->set || f->name == "enabled") continue;
+      std::string err;
+      f->set(dst, remapValue(f->get(const_cast<Component*>(src))), err);
+    }
+  }
+  root.transform_.setPosition(position);
+  root.transform_.setRotation(rotation);
+  activateBuilt(root);
+  return root;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Search
+// ---------------------------------------------------------------------------------------------
+std::vector<Scene*> World::scenesInOrder() const {
+  std::vector<Scene*> out;
+  for (auto& s : loaded_) out.push_back(s.get());
+  out.push_back(persistent_.get());
+  return out;
+}
+
+void World::forEachIn(const GameObject& o, const std::function<bool(GameObject&)>& visit, bool& go) const {
+  if (!go) return;
+  if (!visit(const_cast<GameObject&>(o))) {
+    go = false;
+    return;
+  }
+  for (GameObject* c : o.children_) forEachIn(*c, visit, go);
+}
+
+void World::forEachObject(const std::function<bool(GameObject&)>& visit) const {
+  bool go = true;
+  for (Scene* s : scenesInOrder()) {
+    for (GameObject* r : s->roots_) {
+      if (r->constructing_) continue;
+      forEachIn(*r, visit, go);
+      if (!go) return;
+    }
+  }
+}
+
+Component* World::findObjectOfType(const ClassInfo& cls, bool includeInactive) const {
+  Component* found = nullptr;
+  forEachObject([&](GameObject& o) {
+    if (!includeInactive && !o.activeInHierarchy()) return true;
+    found = o.getComponent(cls);
+    return found == nullptr;
+  });
+  return found;
+}
+
+std::vector<Component*> World::findObjectsOfType(const ClassInfo& cls, bool includeInactive) const {
+  std::vector<Component*> out;
+  forEachObject([&](GameObject& o) {
+    if (includeInactive || o.activeInHierarchy())
+      for (auto& c : o.components())
+        if (c->classInfo().isA(cls)) out.push_back(c.get());
+    return true;
+  });
+  return out;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+  GameObject* found = nullptr;
+  forEachObject([&](GameObject& o) {
+    if (o.activeInHierarchy() && o.tag() == tag) found = &o;
+    return found == nullptr;
+  });
+  return found;
+}
+
+std::vector<GameObject*> World::findGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  forEachObject([&](GameObject& o) {
+    if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
+    return true;
+  });
+  return out;
+}
+
+GameObject* World::findByPath(std::string_view path) const {
+  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  size_t slash = path.find('/');
+  std::string_view rootName = path.substr(0, slash);
+  std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  for (Scene* s : scenesInOrder()) {
+    for (GameObject* r : s->roots_) {
+      if (r->constructing_ || r->name() != rootName) continue;
+      if (rest.empty()) return r;
+      if (GameObject* g = r->find(rest)) return g;
+    }
+  }
+  return nullptr;
+}
+
+GameObject* World::find(std::string_view nameOrPath) const {
+  if (!nameOrPath.empty() && nameOrPath.front() == '/') {
+    GameObject* g = findByPath(nameOrPath);
+    return g && g->activeInHierarchy() ? g : nullptr;
+  }
+  GameObject* found = nullptr;
+  const bool isPath = nameOrPath.find('/') != std::string_view::npos;
+  forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return true;
+    if (isPath) {
+      std::string p = o.path();  // "A/B" matches the end of a path
+      std::string suffix = "/" + std::string(nameOrPath);
+      if (p.size() >= suffix.size() && p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0) found = &o;
+    } else if (o.name() == nameOrPath) {
+      found = &o;
+    }
+    return found == nullptr;
+  });
+  return found;
+}
+
+void World::addTag(std::string tag) {
+  if (!isKnownTag(tag)) tags_.push_back(std::move(tag));
+}
+
+bool World::isKnownTag(std::string_view tag) const {
+  return std::find(tags_.begin(), tags_.end(), tag) != tags_.end();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Named calls
+// ---------------------------------------------------------------------------------------------
+bool World::callMethod(Component& component, std::string_view method, const Value& arg, std::string& error) {
+  const MethodInfo* m = component.classInfo().method(method);
+  if (!m) {
+    error = component.classInfo().name() + " has no method '" + std::string(method) + "'";
+    return false;
+  }
+  if (m->arg == ArgKind::None && !arg.isNone()) {
+    error = component.classInfo().name() + "." + std::string(method) + " takes no argument";
+    return false;
+  }
+  if (!m->call(&component, arg, error)) {
+    error = component.classInfo().name() + "." + std::string(method) + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+bool World::sendMessage(GameObject& object, std::string_view method, const Value& arg, bool quiet) {
+  Ref<GameObject> keep(&object);
+  bool any = false;
+  // Snapshot: the call may add or remove components.
+  std::vector<Ref<Component>> comps;
+  for (auto& c : object.components()) comps.emplace_back(c.get());
+  for (auto& r : comps) {
+    Component* c = r.get();
+    if (!c || !c->classInfo().method(method)) continue;
+    any = true;
+    std::string err;
+    if (!callMethod(*c, method, arg, err)) Log::warning(err);
+  }
+  if (!any && !quiet)
+    Log::warning("SendMessage " + std::string(method) + " has no receiver on '" + object.name() + "'");
+  return any;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes
+// ---------------------------------------------------------------------------------------------
+void World::addScene(std::string name, SceneBuilder builder) {
+  sceneNames_.push_back(std::move(name));
+  sceneBuilders_.push_back(std::move(builder));
+}
+
+int World::sceneIndex(std::string_view name) const {
+  for (size_t i = 0; i < sceneNames_.size(); ++i)
+    if (sceneNames_[i] == name) return int(i);
+  return -1;
+}
+
+bool World::loadScene(std::string_view name) {
+  if (sceneIndex(name) < 0) {
+    Log::error("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the scene list");
+    return false;
+  }
+  pendingLoad_ = std::string(name);
+  return true;
+}
+
+bool World::loadScene(int index) {
+  if (index < 0 || size_t(index) >= sceneNames_.size()) {
+    Log::error("Scene with index " + std::to_string(index) + " couldn't be loaded: not in the scene list");
+    return false;
+  }
+  pendingLoad_ = sceneNames_[size_t(index)];
+  return true;
+}
+
+std::shared_ptr<SceneLoad> World::loadSceneAsync(std::string_view name) {
+  auto op = std::make_shared<SceneLoad>();
+  op->name = std::string(name);
+  if (sceneIndex(name) < 0) {
+    Log::error("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the scene list");
+    op->isDone = true;
+    return op;
+  }
+  pendingAsync_ = op;
+  asyncFrame_ = time_.frameCount;
+  return op;
+}
+
+bool World::loadSceneNow(std::string_view name, std::string& error) {
+  if (sceneIndex(name) < 0) {
+    error = "scene '" + std::string(name) + "' is not in the scene list";
+    return false;
+  }
+  return buildScene(std::string(name), error);
+}
+
+void World::switchScene() {
+  std::string name;
+  if (!pendingLoad_.empty()) {
+    name.swap(pendingLoad_);
+  } else if (pendingAsync_) {
+    // Ready one frame after the request, switched the frame after that.
+    int64_t waited = time_.frameCount - asyncFrame_;
+    if (waited < 2) {
+      pendingAsync_->progress = 0.9f;
+      return;
+    }
+    name = pendingAsync_->name;
+  } else {
+    return;
+  }
+  std::string error;
+  if (!buildScene(name, error)) Log::error(error);
+  if (pendingAsync_ && pendingAsync_->name == name) {
+    pendingAsync_->progress = 1.0f;
+    pendingAsync_->isDone = true;
+    pendingAsync_.reset();
+  }
+}
+
+bool World::buildScene(const std::string& name, std::string& error) {
+  const int index = sceneIndex(name);
+  auto scene = std::make_unique<Scene>(name, index);
+  // Build the new scene without running any step, so a refused load leaves the old one running.
+  building_ = scene.get();
+  bool ok = sceneBuilders_[size_t(index)](*this, *scene, error);
+  building_ = nullptr;
+  if (!ok) {
+    std::vector<GameObject*> roots = scene->roots_;
+    for (GameObject* r : roots) discardBuilt(*r);
+    if (error.empty()) error = "scene '" + name + "' refused to load";
+    lastLoadError_ = error;
+    return false;
+  }
+  lastLoadError_.clear();
+  // The old scene's objects get their disabled and destruction steps; persistent ones stay.
+  for (auto& s : loaded_) {
+    std::vector<GameObject*> roots = s->roots_;
+    for (GameObject* r : roots) destroyNow(*r);
+  }
+  flushDestroyQueue();
+  compactLists();
+  loaded_.clear();
+  loaded_.push_back(std::move(scene));
+  activeScene_ = loaded_.back().get();
+  for (Subsystem* s : subsystems_) s->sceneUnloaded();
+  std::vector<GameObject*> roots = activeScene_->roots_;
+  for (GameObject* r : roots) activateBuilt(*r);
+  return true;
+}
+
+}  // namespace dq

@@ -1,0 +1,153 @@
+#include "engine/script/scheduler.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/log.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+
+namespace dq {
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    std::rethrow_exception(std::current_exception());
+  } catch (const std::exception& e) {
+    Log::error(std::string("routine ended by an exception: ") + e.what());
+  } catch (...) {
+    Log::error("routine ended by an unknown exception");
+  }
+}
+
+void WaitAwaiter::await_suspend(Routine::Handle h) const {
+  RoutineState* s = h.promise().state;
+  assert(s && "a Routine must be started with Component::startRoutine before it can wait");
+  s->scheduler->wait(*s, kind, seconds);
+}
+
+Scheduler::~Scheduler() {
+  // Destroy every coroutine frame that is still suspended.
+  auto drop = [](std::shared_ptr<RoutineState>& s) {
+    if (s && s->handle) {
+      s->handle.destroy();
+      s->handle = nullptr;
+    }
+  };
+  for (auto& s : nextFrame_) drop(s);
+  for (auto& s : endOfFrame_) drop(s);
+  for (auto& t : gameHeap_) drop(t.state);
+  for (auto& t : realHeap_) drop(t.state);
+}
+
+void Scheduler::start(Component& owner, Routine routine) {
+  auto s = std::make_shared<RoutineState>();
+  s->handle = routine.release();
+  if (!s->handle) return;
+  s->owner = &owner;
+  s->scheduler = this;
+  s->handle.promise().state = s.get();
+  owner.routines_.push_back(s);
+  ++active_;
+  resume(s);
+}
+
+void Scheduler::stopAll(Component& owner) {
+  for (auto& s : owner.routines_) {
+    if (s->cancelled) continue;
+    s->cancelled = true;
+    if (!s->running && s->handle) {
+      s->handle.destroy();
+      s->handle = nullptr;
+      --active_;
+    }
+  }
+  // A running routine removes itself when it suspends or ends.
+  std::erase_if(owner.routines_, [](auto& s) { return !s->running; });
+}
+
+void Scheduler::wait(RoutineState& state, WaitKind kind, double seconds) {
+  state.waitFrame = time_.frameCount;
+  auto self = state.shared_from_this();
+  switch (kind) {
+    case WaitKind::NextFrame: nextFrame_.push_back(std::move(self)); break;
+    case WaitKind::EndOfFrame: endOfFrame_.push_back(std::move(self)); break;
+    case WaitKind::GameSeconds:
+      gameHeap_.push_back({time_.time + seconds, seq_++, std::move(self)});
+      std::push_heap(gameHeap_.begin(), gameHeap_.end(), Later{});
+      break;
+    case WaitKind::RealSeconds:
+      realHeap_.push_back({time_.realtimeSinceStartup + seconds, seq_++, std::move(self)});
+      std::push_heap(realHeap_.begin(), realHeap_.end(), Later{});
+      break;
+  }
+}
+
+void Scheduler::resume(const std::shared_ptr<RoutineState>& s) {
+  if (s->cancelled || !s->handle) return;
+  Component* owner = s->owner.get();
+  if (!owner || !owner->gameObject().activeInHierarchy()) {
+    // The owner died or was hidden without stopAll (cannot happen through the World, but a
+    // routine must never run without its object).
+    s->cancelled = true;
+    s->handle.destroy();
+    s->handle = nullptr;
+    --active_;
+    return;
+  }
+  s->running = true;
+  s->handle.resume();
+  s->running = false;
+  if (s->handle.done() || s->cancelled) finish(*s);
+}
+
+void Scheduler::finish(RoutineState& s) {
+  if (s.handle) {
+    s.handle.destroy();
+    s.handle = nullptr;
+    --active_;
+  }
+  s.cancelled = true;
+  if (Component* owner = s.owner.get())
+    std::erase_if(owner->routines_, [&](auto& p) { return p.get() == &s; });
+}
+
+void Scheduler::resumeDue(std::vector<Timed>& heap, double now) {
+  std::vector<Timed> tooNew;  // waits begun in this frame end in a later frame at the earliest
+  while (!heap.empty() && heap.front().due <= now + kTimeEpsilon) {
+    std::pop_heap(heap.begin(), heap.end(), Later{});
+    Timed t = std::move(heap.back());
+    heap.pop_back();
+    if (t.state->cancelled) continue;
+    if (t.state->waitFrame >= time_.frameCount) {
+      tooNew.push_back(std::move(t));
+      continue;
+    }
+    resume(t.state);
+  }
+  for (auto& t : tooNew) {
+    heap.push_back(std::move(t));
+    std::push_heap(heap.begin(), heap.end(), Later{});
+  }
+}
+
+void Scheduler::resumeFrame() {
+  std::vector<std::shared_ptr<RoutineState>> ready;
+  ready.swap(nextFrame_);
+  for (auto& s : ready) {
+    if (s->waitFrame >= time_.frameCount) {
+      nextFrame_.push_back(s);
+      continue;
+    }
+    resume(s);
+  }
+  resumeDue(gameHeap_, time_.time);
+  resumeDue(realHeap_, time_.realtimeSinceStartup);
+}
+
+void Scheduler::resumeEndOfFrame() {
+  std::vector<std::shared_ptr<RoutineState>> ready;
+  ready.swap(endOfFrame_);
+  for (auto& s : ready) resume(s);
+}
+
+}  // namespace dq
