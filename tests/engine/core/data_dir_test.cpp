@@ -35,7 +35,7 @@ class DataDirEnv : public ::testing::Test {
       unsetenv(name);
   }
   static unsigned mode(const std::filesystem::path& p) {
-    struct stat st{};
+    struct stat st {};
     EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
     return st.st_mode & 07777;
   }
@@ -52,10 +52,10 @@ TEST_F(DataDirEnv, ResolvesOverrideThenXdgThenHome) {
     std::string expected;
   };
   const Case cases[] = {
-      {"/srv/dq", "/xdg", "/home/p", "/srv/dq"},          // the override wins
+      {"/srv/dq", "/xdg", "/home/p", "/srv/dq"},            // the override wins
       {"relative/dir", "/xdg", "/home/p", "relative/dir"},  // taken as given
       {std::nullopt, "/xdg", "/home/p", "/xdg/deepquad"},
-      {"", "/xdg", "/home/p", "/xdg/deepquad"},             // an empty override is no override
+      {"", "/xdg", "/home/p", "/xdg/deepquad"},  // an empty override is no override
       {std::nullopt, "", "/home/p", "/home/p/.local/share/deepquad"},
       {std::nullopt, "xdg/relative", "/home/p", "/home/p/.local/share/deepquad"},  // ignored
       {std::nullopt, std::nullopt, "/home/p", "/home/p/.local/share/deepquad"},

@@ -26,6 +26,15 @@ std::string randomBytes(size_t n, unsigned seed) {
   return out;
 }
 
+// `"path"`, as log lines name files. Appended piece by piece: gcc 12 at -O3 reports a false
+// -Wrestrict on `"literal" + std::string`.
+std::string quoted(const std::filesystem::path& p) {
+  std::string out = "\"";
+  out += p.string();
+  out += '"';
+  return out;
+}
+
 // Builds a database with raw SQL, the way another program might have left the file.
 void makeDb(const std::filesystem::path& file, const char* sql) {
   SqliteDb db = SqliteDb::open(file.string());
@@ -37,7 +46,8 @@ void makeDb(const std::filesystem::path& file, const char* sql) {
 void makeTruncatedStore(const std::filesystem::path& file) {
   {
     auto store = PrefStore::open(file);
-    for (int i = 0; i < 3000; ++i) store->setString("key" + std::to_string(i), std::string(200, 'v'));
+    for (int i = 0; i < 3000; ++i)
+      store->setString("key" + std::to_string(i), std::string(200, 'v'));
     store->commitPending();
   }
   std::string bytes = readBytes(file);
@@ -46,7 +56,8 @@ void makeTruncatedStore(const std::filesystem::path& file) {
 }
 
 constexpr const char* kGoodTable =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;";
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT "
+    "ROWID;";
 
 struct CorruptCase {
   const char* name;
@@ -64,7 +75,9 @@ const std::vector<CorruptCase>& corruptCases() {
       {"truncated store", [](auto& f) { makeTruncatedStore(f); }},
       {"database of another program",
        [](auto& f) {
-         makeDb(f, "CREATE TABLE scores(name TEXT, score INTEGER); INSERT INTO scores VALUES('a', 1);");
+         makeDb(
+             f,
+             "CREATE TABLE scores(name TEXT, score INTEGER); INSERT INTO scores VALUES('a', 1);");
        }},
       {"table of the wrong shape",
        [](auto& f) { makeDb(f, "CREATE TABLE prefs(k, v); PRAGMA user_version = 1;"); }},
@@ -76,11 +89,11 @@ const std::vector<CorruptCase>& corruptCases() {
        [](auto& f) { makeDb(f, (std::string(kGoodTable) + "PRAGMA user_version = 2;").c_str()); }},
       {"row with a value that does not match its type",
        [](auto& f) {
-         makeDb(f, (std::string(kGoodTable) +
-                    "INSERT INTO prefs VALUES('Points', 1, 'two hundred');"
-                    "INSERT INTO prefs VALUES('LevelLock', 1, 3);"
-                    "PRAGMA user_version = 1;")
-                       .c_str());
+         makeDb(f,
+                (std::string(kGoodTable) + "INSERT INTO prefs VALUES('Points', 1, 'two hundred');"
+                                           "INSERT INTO prefs VALUES('LevelLock', 1, 3);"
+                                           "PRAGMA user_version = 1;")
+                    .c_str());
        }},
       {"row with an int beyond 32 bits",
        [](auto& f) {
@@ -137,8 +150,8 @@ TEST(PrefStoreCorrupt, UnusableFileIsMovedAsideKeptAndReplacedByAFreshStore) {
     // One warning, naming the file and where it went.
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
-    EXPECT_TRUE(log.contains("\"" + file.string() + "\""));
-    EXPECT_TRUE(log.contains("\"" + (folder / moved[0]).string() + "\"")) << log.texts()[0];
+    EXPECT_TRUE(log.contains(quoted(file)));
+    EXPECT_TRUE(log.contains(quoted(folder / moved[0]))) << log.texts()[0];
 
     // The fresh store starts from defaults and saves normally.
     EXPECT_FALSE(store->hasKey("Points"));

@@ -39,14 +39,28 @@ struct Shared {
 };
 static_assert(std::atomic<std::int64_t>::is_always_lock_free);
 
-std::string keyName(int k) { return "key" + std::to_string(k); }
+std::string keyName(int k) {
+  return "key" + std::to_string(k);
+}
 
 void writeNumber(PrefStore& store, std::int64_t i) {
   const int k = int(i % kKeys);
   switch (k % 3) {
-    case 0: store.setInt(keyName(k), int(i)); break;
-    case 1: store.setFloat(keyName(k), float(i)); break;
-    default: store.setString(keyName(k), "w" + std::to_string(i) + "|" + kPadding); break;
+    case 0:
+      store.setInt(keyName(k), int(i));
+      break;
+    case 1:
+      store.setFloat(keyName(k), float(i));
+      break;
+    default: {
+      // Appended piece by piece: gcc 12 reports a false -Wrestrict on "a" + b at -O3.
+      std::string text = "w";
+      text += std::to_string(i);
+      text += '|';
+      text += kPadding;
+      store.setString(keyName(k), text);
+      break;
+    }
   }
 }
 
@@ -55,7 +69,8 @@ std::optional<std::int64_t> readNumber(const PrefStore& store, int k) {
   const std::string name = keyName(k);
   if (!store.hasKey(name)) return std::nullopt;
   switch (k % 3) {
-    case 0: return store.getInt(name, -1);
+    case 0:
+      return store.getInt(name, -1);
     case 1: {
       float f = store.getFloat(name, -1.0f);
       return f == float(std::int64_t(f)) ? std::int64_t(f) : -1;
@@ -89,8 +104,8 @@ std::optional<std::int64_t> readNumber(const PrefStore& store, int k) {
 TEST(PrefStoreCrash, KilledWriterLosesOnlyTheUncommittedFrameAndNeverDamagesTheFile) {
   test::TempFolder folder;
   const auto file = folder / "prefs.db";
-  void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
-                      -1, 0);
+  void* memory =
+      mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   ASSERT_NE(memory, MAP_FAILED);
   Shared* shared = new (memory) Shared;
 

@@ -41,13 +41,15 @@ std::vector<RawRow> rawRows(const std::filesystem::path& file) {
   std::vector<RawRow> rows;
   while (q && q.step() == SQLITE_ROW) {
     int storage = q.columnType(2);
-    rows.push_back({std::string(q.columnText(0)), q.columnInt(1), storage,
-                    std::string(q.columnText(2))});
+    rows.push_back(
+        {std::string(q.columnText(0)), q.columnInt(1), storage, std::string(q.columnText(2))});
   }
   return rows;
 }
 
-std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+std::uint32_t bits(float f) {
+  return std::bit_cast<std::uint32_t>(f);
+}
 
 TEST(PrefStore, AbsentKeysReadTheDefaultAndAreNotCreated) {
   auto store = PrefStore::inMemory();
@@ -83,15 +85,23 @@ TEST(PrefStore, KeyWrittenWithAnotherTypeReadsTheDefault) {
 }
 
 TEST_F(PrefStoreFile, ValuesRoundTripBitExactAcrossReopen) {
-  const std::vector<int> ints = {0, 1, -1, 200, std::numeric_limits<int>::max(),
-                                 std::numeric_limits<int>::min()};
-  const std::vector<float> floats = {
-      0.0f, -0.0f, 1.0f, 0.1f, -3.75f, 16777217.0f,
-      std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(),
-      std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
-      std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-      std::numeric_limits<float>::quiet_NaN(), std::bit_cast<float>(0x7fc12345u),
-      std::bit_cast<float>(0xffc00001u)};
+  const std::vector<int> ints = {
+      0, 1, -1, 200, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+  const std::vector<float> floats = {0.0f,
+                                     -0.0f,
+                                     1.0f,
+                                     0.1f,
+                                     -3.75f,
+                                     16777217.0f,
+                                     std::numeric_limits<float>::denorm_min(),
+                                     std::numeric_limits<float>::min(),
+                                     std::numeric_limits<float>::max(),
+                                     std::numeric_limits<float>::lowest(),
+                                     std::numeric_limits<float>::infinity(),
+                                     -std::numeric_limits<float>::infinity(),
+                                     std::numeric_limits<float>::quiet_NaN(),
+                                     std::bit_cast<float>(0x7fc12345u),
+                                     std::bit_cast<float>(0xffc00001u)};
   const std::vector<std::string> strings = {"", "1700000000000", "Tiefsee – 深海 🐙 ñ",
                                             std::string(100000, 'x')};
   auto writeAll = [&](PrefStore& s) {
@@ -199,7 +209,7 @@ TEST_F(PrefStoreFile, HostileKeysAndValuesAreStoredLiterally) {
   {
     auto store = openStore();
     for (size_t i = 0; i < texts.size(); ++i) {
-      store->setString(texts[i], texts[i]);                      // hostile key and value
+      store->setString(texts[i], texts[i]);                     // hostile key and value
       store->setString("value" + std::to_string(i), texts[i]);  // hostile value only
     }
     store->commitPending();
@@ -249,6 +259,31 @@ TEST_F(PrefStoreFile, FreshFileUsesSqliteTypesWalAndASchemaVersion) {
       EXPECT_EQ(row.storage, SQLITE_TEXT);
     }
   }
+}
+
+// Another process holding the write lock makes the frame commit fail: the writes stay pending and
+// readable, one warning is logged for the whole run of failures, and the next free frame saves.
+TEST_F(PrefStoreFile, FailedCommitKeepsWritesPendingAndWarnsOnce) {
+  auto store = openStore();
+  SqliteDb other = SqliteDb::open(file_.string());
+  ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+
+  LogCapture log;
+  store->setInt("Points", 700);
+  store->commitPending();
+  store->commitPending();
+  EXPECT_EQ(store->pendingCount(), 1u);
+  EXPECT_EQ(store->getInt("Points"), 700);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
+  EXPECT_TRUE(log.contains("could not save 1 changes"));
+
+  ASSERT_EQ(other.exec("COMMIT"), SQLITE_OK);
+  store->commitPending();
+  EXPECT_EQ(store->pendingCount(), 0u);
+  EXPECT_EQ(log.lines().size(), 2u);  // the info line that saving works again
+  store.reset();
+  EXPECT_EQ(openStore()->getInt("Points"), 700);
 }
 
 // The path cannot hold a database (a folder stands there, or its folder is missing): the game

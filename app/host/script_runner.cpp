@@ -1,0 +1,614 @@
+#include "app/host/script_runner.h"
+
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+#include "app/host/game_host.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/reflect/class_info.h"
+#include "engine/scene/world.h"
+#include "engine/services/analytics_service.h"
+
+namespace dq::host {
+
+// ---------------------------------------------------------------------------------------------
+// Values
+// ---------------------------------------------------------------------------------------------
+dq::Value toEngineValue(const Value& v) {
+  if (auto* i = std::get_if<std::int32_t>(&v)) return dq::Value(int(*i));
+  if (auto* d = std::get_if<double>(&v)) return dq::Value(float(*d));
+  if (auto* b = std::get_if<bool>(&v)) return dq::Value(*b);
+  if (auto* s = std::get_if<std::string>(&v)) return dq::Value(*s);
+  const Vec& x = std::get<Vec>(v);
+  switch (x.size) {
+    case 2: return dq::Value(glm::vec2(float(x.c[0]), float(x.c[1])));
+    case 3: return dq::Value(glm::vec3(float(x.c[0]), float(x.c[1]), float(x.c[2])));
+    default: return dq::Value(glm::vec4(float(x.c[0]), float(x.c[1]), float(x.c[2]), float(x.c[3])));
+  }
+}
+
+namespace {
+
+std::string describeObject(Object* o) {
+  if (!o) return "none";
+  if (auto* g = dynamic_cast<GameObject*>(o)) return g->path();
+  if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject().path() + ":" + c->classInfo().name();
+  return "object";
+}
+
+Vec vec(std::initializer_list<float> f) {
+  Vec v;
+  for (float x : f) v.c[size_t(v.size++)] = double(x);
+  return v;
+}
+
+}  // namespace
+
+Value toScriptValue(const dq::Value& v) {
+  switch (v.kind()) {
+    case ValueKind::None: return std::string("none");
+    case ValueKind::Bool: return std::get<bool>(v.v);
+    case ValueKind::Int: return std::int32_t(std::get<int>(v.v));
+    case ValueKind::Float: return double(std::get<float>(v.v));
+    case ValueKind::Text: return std::get<std::string>(v.v);
+    case ValueKind::Vec2: { auto x = std::get<glm::vec2>(v.v); return vec({x.x, x.y}); }
+    case ValueKind::Vec3: { auto x = std::get<glm::vec3>(v.v); return vec({x.x, x.y, x.z}); }
+    case ValueKind::Vec4: { auto x = std::get<glm::vec4>(v.v); return vec({x.x, x.y, x.z, x.w}); }
+    case ValueKind::Object: return describeObject(v.asObject());
+    case ValueKind::Asset: {
+      auto& a = std::get<std::shared_ptr<Asset>>(v.v);
+      return a ? a->name() : std::string("none");
+    }
+    case ValueKind::List: {
+      std::string s = "[";
+      const ValueList& l = *v.asList();
+      for (size_t i = 0; i < l.size(); ++i) s += (i ? ", " : "") + formatValue(toScriptValue(l[i]));
+      return s + "]";
+    }
+  }
+  return std::string("none");
+}
+
+bool compareValues(const Value& got, Op op, const Value& want, double tolerance) {
+  auto number = [](const Value& v, double& out) {
+    if (auto* i = std::get_if<std::int32_t>(&v)) { out = *i; return true; }
+    if (auto* d = std::get_if<double>(&v)) { out = *d; return true; }
+    return false;
+  };
+  double a, b;
+  if (number(got, a) && number(want, b)) {
+    switch (op) {
+      case Op::Eq: return a == b;
+      case Op::Ne: return a != b;
+      case Op::Lt: return a < b;
+      case Op::Le: return a <= b;
+      case Op::Gt: return a > b;
+      case Op::Ge: return a >= b;
+      case Op::Near: return std::fabs(a - b) <= tolerance;
+    }
+  }
+  auto* gv = std::get_if<Vec>(&got);
+  auto* wv = std::get_if<Vec>(&want);
+  if (gv && wv) {
+    bool same = gv->size == wv->size;
+    for (int i = 0; same && i < gv->size; ++i)
+      same = op == Op::Near ? std::fabs(gv->c[size_t(i)] - wv->c[size_t(i)]) <= tolerance : gv->c[size_t(i)] == wv->c[size_t(i)];
+    if (op == Op::Eq || op == Op::Near) return same;
+    if (op == Op::Ne) return !same;
+    return false;
+  }
+  if (got.index() == want.index()) {
+    if (op == Op::Eq || op == Op::Near) return got == want;
+    if (op == Op::Ne) return got != want;
+    if (auto* gs = std::get_if<std::string>(&got)) {
+      const std::string& ws = std::get<std::string>(want);
+      switch (op) {
+        case Op::Lt: return *gs < ws;
+        case Op::Le: return *gs <= ws;
+        case Op::Gt: return *gs > ws;
+        case Op::Ge: return *gs >= ws;
+        default: break;
+      }
+    }
+    return false;
+  }
+  return op == Op::Ne;  // values of different kinds are never equal
+}
+
+// ---------------------------------------------------------------------------------------------
+// References
+// ---------------------------------------------------------------------------------------------
+namespace {
+
+using Target = ScriptRunner::Target;
+
+Target none(std::string why) {
+  Target t;
+  t.error = std::move(why);
+  return t;
+}
+
+Target ofObject(GameObject* o) {
+  Target t;
+  t.kind = Target::Kind::Object;
+  t.object = o;
+  return t;
+}
+
+Target ofComponent(Component* c) {
+  Target t;
+  t.kind = Target::Kind::Component;
+  t.component = c;
+  t.object = &c->gameObject();
+  t.cls = &c->classInfo();
+  return t;
+}
+
+Target ofValue(dq::Value v) {
+  // A member that holds an object or component goes on as that object, so chains like
+  // `PT07GamePlay.mainPlayer.position` read through references.
+  if (Object* o = v.asObject()) {
+    if (auto* c = dynamic_cast<Component*>(o)) return ofComponent(c);
+    if (auto* g = dynamic_cast<GameObject*>(o)) return ofObject(g);
+  }
+  Target t;
+  t.kind = Target::Kind::Value;
+  t.value = std::move(v);
+  return t;
+}
+
+// Built-in members of every scene object.
+std::optional<dq::Value> objectMember(GameObject& o, const std::string& name) {
+  Transform& t = o.transform();
+  if (name == "active") return dq::Value(o.activeInHierarchy());
+  if (name == "activeSelf") return dq::Value(o.activeSelf());
+  if (name == "tag") return dq::Value(o.tag());
+  if (name == "name") return dq::Value(o.name());
+  if (name == "position") return dq::Value(t.position());
+  if (name == "localPosition") return dq::Value(t.localPosition());
+  if (name == "eulerAngles") return dq::Value(t.eulerAngles());
+  if (name == "localEulerAngles") return dq::Value(t.localEulerAngles());
+  if (name == "localScale") return dq::Value(t.localScale());
+  if (name == "childCount") return dq::Value(int(o.childCount()));
+  return std::nullopt;
+}
+
+bool setObjectMember(GameObject& o, const std::string& name, const dq::Value& v, std::string& error, bool& known) {
+  known = true;
+  Transform& t = o.transform();
+  if (name == "active" || name == "activeSelf") {
+    bool b;
+    if (!ValueCodec<bool>::decode(v, b, error)) return false;
+    o.setActive(b);
+    return true;
+  }
+  if (name == "tag" || name == "name") {
+    std::string s;
+    if (!ValueCodec<std::string>::decode(v, s, error)) return false;
+    if (name == "tag") {
+      if (!o.world().isKnownTag(s)) {
+        error = "unknown tag '" + s + "'";
+        return false;
+      }
+      o.setTag(s);
+    } else {
+      o.setName(s);
+    }
+    return true;
+  }
+  glm::vec3 x;
+  if (name == "position" || name == "localPosition" || name == "eulerAngles" || name == "localEulerAngles" ||
+      name == "localScale") {
+    if (!ValueCodec<glm::vec3>::decode(v, x, error)) return false;
+    if (name == "position") t.setPosition(x);
+    else if (name == "localPosition") t.setLocalPosition(x);
+    else if (name == "eulerAngles") t.setEulerAngles(x);
+    else if (name == "localEulerAngles") t.setLocalEulerAngles(x);
+    else t.setLocalScale(x);
+    return true;
+  }
+  known = false;
+  return false;
+}
+
+}  // namespace
+
+Target ScriptRunner::member(const Target& on, const std::string& name) {
+  switch (on.kind) {
+    case Target::Kind::None: return on;
+    case Target::Kind::Object: {
+      if (auto v = objectMember(*on.object, name)) return ofValue(*v);
+      for (GameObject* c : on.object->children())
+        if (c->name() == name) return ofObject(c);
+      return none(on.object->path() + " has no member or child '" + name + "'");
+    }
+    case Target::Kind::Component: {
+      if (const FieldInfo* f = on.cls->field(name)) return ofValue(f->get(on.component));
+      if (auto v = objectMember(*on.object, name)) return ofValue(*v);  // component.position reads its object
+      return none(on.cls->name() + " has no member '" + name + "'");
+    }
+    case Target::Kind::Plain: {
+      if (const FieldInfo* f = on.cls->field(name)) return ofValue(f->get(on.plain));
+      return none(on.cls->name() + " has no member '" + name + "'");
+    }
+    case Target::Kind::Value: {
+      if (auto* a = std::get_if<std::shared_ptr<Asset>>(&on.value->v); a && *a) {
+        dq::Value out;
+        if ((*a)->getMember(name, out)) return ofValue(out);
+        return none(std::string((*a)->kind()) + " '" + (*a)->name() + "' has no member '" + name + "'");
+      }
+      return none("a value has no member '" + name + "'");
+    }
+  }
+  return on;
+}
+
+Target ScriptRunner::resolve(const Ref& ref) {
+  World& world = host_.world();
+  Target t;
+  size_t step = 0;
+  if (ref.isPath()) {
+    std::string path;
+    for (auto& p : ref.path) path += "/" + p;
+    GameObject* o = world.findByPath(path);
+    if (!o) return none("no object at " + path);
+    t = ofObject(o);
+  } else {
+    // A process-wide object: "Manager", or "GameManager1" followed by ".Instance".
+    std::optional<GlobalTarget> g;
+    if (!ref.steps.empty() && ref.steps[0].kind == RefStep::Kind::Member)
+      if ((g = host_.global(ref.root + "." + ref.steps[0].name))) step = 1;
+    if (!g) g = host_.global(ref.root);
+    if (g) {
+      if (g->component) {
+        t = ofComponent(g->component);
+      } else if (g->self) {
+        t.kind = Target::Kind::Plain;
+        t.plain = g->self;
+        t.cls = g->cls;
+      } else {
+        return none(ref.root + " is none");
+      }
+    } else {
+      // A component type: the first (or k-th) on an active object, in hierarchy order.
+      const ClassInfo* cls = ClassRegistry::global().find(ref.root);
+      if (!cls) return none("no class or object named '" + ref.root + "'");
+      int k = 0;
+      if (!ref.steps.empty() && ref.steps[0].kind == RefStep::Kind::Index) {
+        k = ref.steps[0].index;
+        step = 1;
+      }
+      std::vector<Component*> all = world.findObjectsOfType(*cls);
+      if (size_t(k) >= all.size())
+        return none("no " + ref.root + (k ? "#" + std::to_string(k) : "") + " on an active object");
+      t = ofComponent(all[size_t(k)]);
+    }
+  }
+  for (; step < ref.steps.size(); ++step) {
+    const RefStep& s = ref.steps[step];
+    if (t.kind == Target::Kind::None) return t;
+    switch (s.kind) {
+      case RefStep::Kind::Member: t = member(t, s.name); break;
+      case RefStep::Kind::Component: {
+        if (!t.object) return none(":" + s.name + " needs an object before it");
+        const ClassInfo* cls = ClassRegistry::global().find(s.name);
+        if (!cls) return none("no class named '" + s.name + "'");
+        Component* c = t.object->getComponent(*cls);
+        if (!c) return none(t.object->path() + " has no " + s.name);
+        t = ofComponent(c);
+        break;
+      }
+      case RefStep::Kind::Index: {
+        // `.list#k`: an entry of a list member.
+        const ValueList* l = t.value ? t.value->asList() : nullptr;
+        if (!l) return none("#" + std::to_string(s.index) + " needs a list before it");
+        if (size_t(s.index) >= l->size()) return none("index " + std::to_string(s.index) + " is past the end");
+        t = ofValue((*l)[size_t(s.index)]);
+        break;
+      }
+    }
+  }
+  return t;
+}
+
+std::optional<Value> ScriptRunner::read(const Query& q, std::string& error) {
+  World& w = host_.world();
+  PrefStore& p = host_.prefs();
+  switch (q.kind) {
+    case QueryKind::PrefsInt: return std::int32_t(p.getInt(q.key, 0));
+    case QueryKind::PrefsFloat: return double(p.getFloat(q.key, 0.0f));
+    case QueryKind::PrefsString: return p.getString(q.key, "");
+    case QueryKind::PrefsHas: return p.hasKey(q.key);
+    case QueryKind::Scene: return w.activeScene() ? w.activeScene()->name() : std::string();
+    case QueryKind::TimeScale: return double(w.time().timeScale);
+    case QueryKind::TimeGame: return w.time().time;
+    case QueryKind::Frame: return std::int32_t(w.time().frameCount);
+    case QueryKind::LogCount: return std::int32_t(host_.logTally().count(q.key));
+    case QueryKind::LogLast: return host_.logTally().last();
+    case QueryKind::AnalyticsCount: return std::int32_t(AnalyticsService::instance().count(q.key));
+    case QueryKind::AnalyticsLast: {
+      const AnalyticsEvent* e = AnalyticsService::instance().last();
+      return e ? e->name : std::string();
+    }
+    case QueryKind::Ref: {
+      Target t = resolve(q.ref);
+      switch (t.kind) {
+        case Target::Kind::None: error = t.error; return std::nullopt;
+        case Target::Kind::Value: return toScriptValue(*t.value);
+        case Target::Kind::Object: return t.object->path();
+        case Target::Kind::Component: return t.object->path() + ":" + t.cls->name();
+        case Target::Kind::Plain: return t.cls->name();
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writes and calls
+// ---------------------------------------------------------------------------------------------
+bool ScriptRunner::setMember(const Target& on, const std::string& name, const dq::Value& value, std::string& error) {
+  switch (on.kind) {
+    case Target::Kind::None: error = on.error; return false;
+    case Target::Kind::Object: {
+      bool known = false;
+      if (setObjectMember(*on.object, name, value, error, known) || known) return error.empty();
+      error = on.object->path() + " has no member '" + name + "'";
+      return false;
+    }
+    case Target::Kind::Component:
+    case Target::Kind::Plain: {
+      const FieldInfo* f = on.cls->field(name);
+      if (!f) {
+        bool known = false;
+        if (on.object && (setObjectMember(*on.object, name, value, error, known) || known)) return error.empty();
+        error = on.cls->name() + " has no member '" + name + "'";
+        return false;
+      }
+      if (!f->set) {
+        error = on.cls->name() + "." + name + " is read-only";
+        return false;
+      }
+      void* self = on.kind == Target::Kind::Component ? static_cast<void*>(on.component) : on.plain;
+      if (!f->set(self, value, error)) {
+        error = on.cls->name() + "." + name + ": " + error;
+        return false;
+      }
+      return true;
+    }
+    case Target::Kind::Value: {
+      if (auto* a = std::get_if<std::shared_ptr<Asset>>(&on.value->v); a && *a) return (*a)->setMember(name, value, error);
+      error = "a value has no member '" + name + "'";
+      return false;
+    }
+  }
+  return false;
+}
+
+bool ScriptRunner::callOn(const Target& on, const std::string& method, const dq::Value& arg, std::string& error) {
+  World& w = host_.world();
+  switch (on.kind) {
+    case Target::Kind::None: error = on.error; return false;
+    case Target::Kind::Component: return w.callMethod(*on.component, method, arg, error);
+    case Target::Kind::Object: {
+      // As a bound button does with no component named: every component that has the method.
+      bool any = false;
+      std::vector<Ref<Component>> comps;
+      for (auto& c : on.object->components()) comps.emplace_back(c.get());
+      for (auto& r : comps) {
+        Component* c = r.get();
+        if (!c || !c->classInfo().method(method)) continue;
+        any = true;
+        if (!w.callMethod(*c, method, arg, error)) return false;
+      }
+      if (!any) error = on.object->path() + " has no component with a method '" + method + "'";
+      return any;
+    }
+    case Target::Kind::Plain: {
+      const MethodInfo* m = on.cls->method(method);
+      if (!m) {
+        error = on.cls->name() + " has no method '" + method + "'";
+        return false;
+      }
+      return m->call(on.plain, arg, error);
+    }
+    case Target::Kind::Value: error = "cannot call a method on a value"; return false;
+  }
+  return false;
+}
+
+std::optional<dq::Value> ScriptRunner::argValue(const Arg& arg, std::string& error) {
+  if (auto* v = std::get_if<Value>(&arg)) return toEngineValue(*v);
+  Target t = resolve(std::get<Ref>(arg));
+  if (t.object) return dq::Value(static_cast<Object*>(t.object));  // a component stands for its object
+  error = t.kind == Target::Kind::None ? t.error : "@" + formatRef(std::get<Ref>(arg)) + " is not an object";
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Running
+// ---------------------------------------------------------------------------------------------
+void ScriptRunner::fail(int line, const std::string& message) {
+  failed_ = true;
+  std::fprintf(out_, "FAIL line %d: %s\n", line, message.c_str());
+  std::fflush(out_);
+}
+
+void ScriptRunner::runFrames(int n) {
+  for (int i = 0; i < n && !host_.world().quitRequested(); ++i) host_.step();
+}
+
+bool ScriptRunner::check(const Condition& c, Value& got, std::string& error) {
+  auto v = read(c.query, error);
+  if (!v) return false;
+  got = *v;
+  return compareValues(got, c.op, c.value, c.tolerance);
+}
+
+ScriptResult ScriptRunner::run(const Script& script) {
+  for (const Command& c : script) {
+    if (!runCommand(c) || unusable_) break;
+    if (host_.world().quitRequested()) break;
+  }
+  if (unusable_) return ScriptResult::Unusable;
+  return failed_ ? ScriptResult::Failed : ScriptResult::Passed;
+}
+
+bool ScriptRunner::runCommand(const Command& c) {
+  World& w = host_.world();
+  std::string error;
+  // Game time is a double summed from float deltas: allow for its rounding when counting seconds.
+  constexpr double kSlack = 1e-6;
+  switch (c.kind) {
+    case CommandKind::PrefsClear: host_.prefs().deleteAll(); return true;
+    case CommandKind::PrefsSet: {
+      const PrefsSet& p = c.as<PrefsSet>();
+      if (p.type == PrefType::Int) host_.prefs().setInt(p.key, std::get<std::int32_t>(p.value));
+      else if (p.type == PrefType::Float) {
+        dq::Value v = toEngineValue(p.value);
+        float f = 0;
+        v.asFloat(f);
+        host_.prefs().setFloat(p.key, f);
+      } else host_.prefs().setString(p.key, std::get<std::string>(p.value));
+      return true;
+    }
+    case CommandKind::Load: {
+      const std::string& name = c.as<std::string>();
+      if (!w.loadScene(name)) {
+        std::fprintf(err_, "line %d: scene '%s' is not in the scene list\n", c.line, name.c_str());
+        unusable_ = true;
+        return false;
+      }
+      host_.step();
+      if (!w.activeScene() || w.activeScene()->name() != name) {
+        std::fprintf(err_, "line %d: scene '%s' could not be loaded: %s\n", c.line, name.c_str(),
+                     w.lastLoadError().c_str());
+        unusable_ = true;
+        return false;
+      }
+      return true;
+    }
+    case CommandKind::Dt: host_.setDt(c.as<double>()); return true;
+    case CommandKind::Frames: runFrames(c.as<int>()); return true;
+    case CommandKind::Seconds: {
+      const double target = w.time().time + c.as<double>() - kSlack;
+      // A time scale of 0 never lets game time pass: give up after as many frames as the wait
+      // would take a hundred times over.
+      const long cap = long(std::ceil(c.as<double>() / std::max(host_.dt(), 1e-6))) * 100 + 1000;
+      long frames = 0;
+      while (w.time().time < target && !w.quitRequested()) {
+        if (++frames > cap) {
+          fail(c.line, "seconds " + formatValue(c.as<double>()) + ": game time does not pass (time scale " +
+                           formatValue(double(w.time().timeScale)) + ")");
+          return true;
+        }
+        host_.step();
+      }
+      return true;
+    }
+    case CommandKind::Until: {
+      const Condition& cond = c.as<Condition>();
+      const double start = w.time().time;
+      const long cap = long(std::ceil(cond.maxSeconds / std::max(host_.dt(), 1e-6))) * 100 + 1000;
+      long frames = 0;
+      Value got = std::string("none");
+      for (;;) {
+        error.clear();
+        if (check(cond, got, error)) return true;
+        if (w.time().time - start >= cond.maxSeconds - kSlack || ++frames > cap || w.quitRequested()) break;
+        host_.step();
+      }
+      if (!error.empty()) got = "<" + error + ">";
+      failed_ = true;
+      std::fprintf(out_, "%s\n", formatFailLine(c.line, cond, got).c_str());
+      std::fflush(out_);
+      return true;
+    }
+    case CommandKind::Call: {
+      const Call& call = c.as<Call>();
+      if (call.args.size() > 1) {
+        fail(c.line, c.text + ": methods called by name take at most one argument");
+        return true;
+      }
+      dq::Value arg;
+      if (!call.args.empty()) {
+        auto v = argValue(call.args[0], error);
+        if (!v) {
+          fail(c.line, c.text + ": " + error);
+          return true;
+        }
+        arg = *v;
+      }
+      Target t = resolve(call.ref);
+      if (!callOn(t, call.method, arg, error)) fail(c.line, c.text + ": " + error);
+      return true;
+    }
+    case CommandKind::Set: {
+      const Set& s = c.as<Set>();
+      auto v = argValue(s.value, error);
+      if (!v) {
+        fail(c.line, c.text + ": " + error);
+        return true;
+      }
+      Target t = resolve(s.ref);
+      if (!setMember(t, s.member, *v, error)) fail(c.line, c.text + ": " + error);
+      return true;
+    }
+    case CommandKind::Click: {
+      Target t = resolve(c.as<Ref>());
+      if (!t.object) {
+        fail(c.line, c.text + ": " + (t.error.empty() ? "not an object" : t.error));
+        return true;
+      }
+      if (!host_.click) {
+        fail(c.line, c.text + ": this build has no interface to click");
+        return true;
+      }
+      if (!host_.click(*t.object, error)) fail(c.line, c.text + ": " + error);
+      return true;
+    }
+    case CommandKind::Press:
+    case CommandKind::Release:
+      if (host_.pressButton) host_.pressButton(c.as<std::string>(), c.kind == CommandKind::Press);
+      else fail(c.line, c.text + ": this build has no on-screen controls");
+      return true;
+    case CommandKind::Axis:
+      if (host_.setAxis) host_.setAxis(c.as<Axis>().name, float(c.as<Axis>().value));
+      else fail(c.line, c.text + ": this build has no on-screen controls");
+      return true;
+    case CommandKind::Pointer: {
+      const Pointer& p = c.as<Pointer>();
+      if (host_.pointer) host_.pointer(int(p.phase), float(p.x), float(p.y));
+      else fail(c.line, c.text + ": this build has no pointer input");
+      return true;
+    }
+    case CommandKind::Expect: {
+      const Condition& cond = c.as<Condition>();
+      Value got = std::string("none");
+      if (!check(cond, got, error)) {
+        if (!error.empty()) got = "<" + error + ">";
+        failed_ = true;
+        std::fprintf(out_, "%s\n", formatFailLine(c.line, cond, got).c_str());
+        std::fflush(out_);
+      }
+      return true;
+    }
+    case CommandKind::Print: {
+      auto v = read(c.as<Query>(), error);
+      std::fprintf(out_, "%s\n", formatPrintLine(c.as<Query>(), v ? *v : Value("<" + error + ">")).c_str());
+      std::fflush(out_);
+      return true;
+    }
+    case CommandKind::Screenshot:
+      if (!host_.screenshot) {
+        std::fprintf(err_, "line %d: screenshot refused: the headless host draws no pictures\n", c.line);
+        return true;
+      }
+      if (!host_.screenshot(c.as<std::string>(), error)) fail(c.line, c.text + ": " + error);
+      return true;
+    case CommandKind::Quit: return false;
+  }
+  return true;
+}
+
+}  // namespace dq::host
