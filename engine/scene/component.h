@@ -17,6 +17,8 @@ class World;
 struct RoutineState;
 class Routine;
 struct Time;
+class Collider;
+struct Collision;
 
 /// The steps that run from per-step lists; a component is in a list only if its class overrides it.
 enum class Step : uint8_t { Fixed, Update, Late, Gui, Count };
@@ -39,6 +41,13 @@ class Component : public Object {
   virtual void onGUI() {}        ///< interface drawing step (immediate-mode labels)
   virtual void onDisable() {}    ///< when it stops being enabled and active (also before destruction)
   virtual void onDestroy() {}    ///< destruction step
+
+  // Contacts, delivered by the physics after each physics step to the components of both objects
+  // (on active objects only; the argument is valid only during the call: do not keep it).
+  virtual void onTriggerEnter(Collider&) {}  ///< `other` entered a trigger volume of either object
+  virtual void onTriggerStay(Collider&) {}   ///< every physics step while the overlap lasts
+  virtual void onTriggerExit(Collider&) {}   ///< the overlap ended (or the other side went away)
+  virtual void onCollisionEnter(const Collision&) {}  ///< two solid bodies began touching
 
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
