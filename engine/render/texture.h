@@ -51,8 +51,8 @@ class Texture : public Asset {
 /// A rectangle of a texture, for images of the interface and sprite renderers.
 class Sprite : public Asset {
  public:
-  Sprite(std::string name, std::shared_ptr<Texture> texture, glm::vec4 uvRect = {0, 0, 1, 1})
-      : Asset(std::move(name)), texture(std::move(texture)), uvRect(uvRect) {}
+  Sprite(std::string name, std::shared_ptr<Texture> tex, glm::vec4 uv = {0, 0, 1, 1})
+      : Asset(std::move(name)), texture(std::move(tex)), uvRect(uv) {}
   const char* kind() const override { return "sprite"; }
 
   std::shared_ptr<Texture> texture;
