@@ -152,7 +152,7 @@ Target ofValue(dq::Value v) {
     if (auto* g = dynamic_cast<GameObject*>(o)) return ofObject(g);
   }
   Target t;
-  t.kind = Target::Kind::Value;
+  t.kind = Target::Kind::Data;
   t.value = std::move(v);
   return t;
 }
@@ -231,7 +231,7 @@ Target ScriptRunner::member(const Target& on, const std::string& name) {
       if (const FieldInfo* f = on.cls->field(name)) return ofValue(f->get(on.plain));
       return none(on.cls->name() + " has no member '" + name + "'");
     }
-    case Target::Kind::Value: {
+    case Target::Kind::Data: {
       if (auto* a = std::get_if<std::shared_ptr<Asset>>(&on.value->v); a && *a) {
         dq::Value out;
         if ((*a)->getMember(name, out)) return ofValue(out);
@@ -334,7 +334,7 @@ std::optional<Value> ScriptRunner::read(const Query& q, std::string& error) {
       Target t = resolve(q.ref);
       switch (t.kind) {
         case Target::Kind::None: error = t.error; return std::nullopt;
-        case Target::Kind::Value: return toScriptValue(*t.value);
+        case Target::Kind::Data: return toScriptValue(*t.value);
         case Target::Kind::Object: return t.object->path();
         case Target::Kind::Component: return t.object->path() + ":" + t.cls->name();
         case Target::Kind::Plain: return t.cls->name();
@@ -376,7 +376,7 @@ bool ScriptRunner::setMember(const Target& on, const std::string& name, const dq
       }
       return true;
     }
-    case Target::Kind::Value: {
+    case Target::Kind::Data: {
       if (auto* a = std::get_if<std::shared_ptr<Asset>>(&on.value->v); a && *a) return (*a)->setMember(name, value, error);
       error = "a value has no member '" + name + "'";
       return false;
@@ -393,7 +393,7 @@ bool ScriptRunner::callOn(const Target& on, const std::string& method, const dq:
     case Target::Kind::Object: {
       // As a bound button does with no component named: every component that has the method.
       bool any = false;
-      std::vector<Ref<Component>> comps;
+      std::vector<dq::Ref<Component>> comps;
       for (auto& c : on.object->components()) comps.emplace_back(c.get());
       for (auto& r : comps) {
         Component* c = r.get();
@@ -412,7 +412,7 @@ bool ScriptRunner::callOn(const Target& on, const std::string& method, const dq:
       }
       return m->call(on.plain, arg, error);
     }
-    case Target::Kind::Value: error = "cannot call a method on a value"; return false;
+    case Target::Kind::Data: error = "cannot call a method on a value"; return false;
   }
   return false;
 }

@@ -32,12 +32,12 @@ class ScriptRunner {
 
   /// What a REF names, resolved against the running game.
   struct Target {
-    enum class Kind { None, Object, Component, Plain, Value } kind = Kind::None;
+    enum class Kind { None, Object, Component, Plain, Data } kind = Kind::None;
     GameObject* object = nullptr;
     Component* component = nullptr;
     void* plain = nullptr;
     const ClassInfo* cls = nullptr;
-    std::optional<dq::Value> value;  // kind Value: a member's value
+    std::optional<dq::Value> value;  // kind Data: a member's value
     std::string error;               // kind None: why it resolved to nothing
   };
   Target resolve(const Ref& ref);

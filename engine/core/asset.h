@@ -3,8 +3,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace dq {
+
+struct Value;
 
 /// An asset is shared by every object that uses it and lives as long as one of them holds it.
 class Asset {
@@ -17,6 +20,10 @@ class Asset {
   const std::string& name() const { return name_; }
   /// Kind of asset as written in content files ("material", "prefab", ...).
   virtual const char* kind() const = 0;
+
+  /// Named members that tools read and write (a material's "color"); false when there is none.
+  virtual bool getMember(std::string_view name, Value& out) const;
+  virtual bool setMember(std::string_view name, const Value& value, std::string& error);
 
  private:
   std::string name_;

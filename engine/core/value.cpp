@@ -4,6 +4,12 @@
 
 namespace dq {
 
+bool Asset::getMember(std::string_view, Value&) const { return false; }
+bool Asset::setMember(std::string_view name, const Value&, std::string& error) {
+  error = std::string(kind()) + " '" + name_ + "' has no member '" + std::string(name) + "'";
+  return false;
+}
+
 bool Value::asFloat(float& out) const {
   if (auto* f = std::get_if<float>(&v)) { out = *f; return true; }
   if (auto* i = std::get_if<int>(&v)) { out = float(*i); return true; }

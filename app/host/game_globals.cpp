@@ -1,0 +1,27 @@
+#include "app/host/game_globals.h"
+
+#include "app/host/game_host.h"
+#include "engine/content/asset_library.h"
+#include "engine/content/prefab.h"
+#include "engine/reflect/class_info.h"
+#include "game/core/game_manager1.h"
+#include "game/core/manager.h"
+
+namespace dq::host {
+
+void registerGameGlobals(GameHost& host) {
+  host.addGlobal("Manager", [] {
+    return GlobalTarget{game::Manager::Instance(), &classOf<game::Manager>(), nullptr};
+  });
+  // Reading it creates the manager if there is none, exactly as game code reading Instance would.
+  host.addGlobal("GameManager1.Instance", [] {
+    game::GameManager1* m = game::GameManager1::Instance();
+    return GlobalTarget{static_cast<Component*>(m), m ? &m->classInfo() : nullptr, m};
+  });
+}
+
+void registerContentAssets(AssetLibrary& assets, const std::filesystem::path& contentDir) {
+  addPrefabKind(assets, contentDir / "prefabs");
+}
+
+}  // namespace dq::host

@@ -1,0 +1,100 @@
+#pragma once
+// The game process around the World: data folder, log file, preference store, analytics, the
+// scene list from content/, and the loop that runs frames. Headless and windowed hosts share it.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/scene/world.h"
+
+namespace dq {
+class PrefStore;
+class AssetLibrary;
+}
+
+namespace dq::host {
+
+struct HostOptions {
+  std::optional<std::string> dataDir;  ///< --data-dir; default: the user's data folder
+  std::filesystem::path contentDir;    ///< where scenes/ and prefabs/ are
+  double dt = 1.0 / 60.0;              ///< seconds per frame when headless
+  bool quiet = false;                  ///< keep log lines off stderr
+};
+
+/// Something the host reads or writes by name that is not in a scene ("Manager").
+struct GlobalTarget {
+  void* self = nullptr;                ///< a Component* for components, else the object itself
+  const ClassInfo* cls = nullptr;
+  Component* component = nullptr;      ///< set when the target is a component
+};
+
+/// Counts the debug log lines written since the host started.
+class LogTally {
+ public:
+  LogTally();
+  ~LogTally();
+  LogTally(const LogTally&) = delete;  // deleted on purpose: the listener points at this
+  LogTally& operator=(const LogTally&) = delete;
+  int count(const std::string& text) const;
+  const std::string& last() const { return last_; }
+
+ private:
+  std::map<std::string, int, std::less<>> counts_;
+  std::string last_;
+  int id_ = 0;
+};
+
+class GameHost {
+ public:
+  explicit GameHost(HostOptions options);
+  ~GameHost();
+  GameHost(const GameHost&) = delete;  // deleted on purpose: owns the World and the store
+  GameHost& operator=(const GameHost&) = delete;
+
+  /// Opens the data folder, log file, store and analytics, registers classes and scenes.
+  /// False with a message when the data folder or the content cannot be used.
+  bool init(std::string& error);
+  /// Loads `scene` (empty: position 0 of the scene list) before the first frame.
+  bool loadFirstScene(const std::string& scene, std::string& error);
+  /// Runs one frame of `dt` seconds (the host's fixed delta when none is given).
+  void step();
+  void step(double dt);
+  /// Quit sequence and final commit.
+  void shutdown();
+
+  World& world() { return *world_; }
+  PrefStore& prefs() { return *prefs_; }
+  AssetLibrary& assets() { return *assets_; }
+  const LogTally& logTally() const { return tally_; }
+  double dt() const { return options_.dt; }
+  void setDt(double dt) { options_.dt = dt; }
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+
+  /// Process-wide targets by the name a script uses ("Manager", "GameManager1.Instance").
+  void addGlobal(std::string name, std::function<GlobalTarget()> get) { globals_[std::move(name)] = std::move(get); }
+  std::optional<GlobalTarget> global(const std::string& name) const;
+
+  /// Hooks that platform pieces fill in (interface clicks, on-screen controls, pictures).
+  std::function<bool(GameObject& button, std::string& error)> click;
+  std::function<void(const std::string& name, bool down)> pressButton;
+  std::function<void(const std::string& name, float value)> setAxis;
+  std::function<void(int phase, float x, float y)> pointer;  ///< phase 0 down, 1 move, 2 up
+  std::function<bool(const std::string& file, std::string& error)> screenshot;
+
+ private:
+  HostOptions options_;
+  std::filesystem::path dataDir_;
+  LogTally tally_;
+  std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<AssetLibrary> assets_;
+  std::unique_ptr<World> world_;
+  std::map<std::string, std::function<GlobalTarget()>> globals_;
+  bool shutDown_ = false;
+};
+
+}  // namespace dq::host

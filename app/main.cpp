@@ -1,0 +1,94 @@
+// deepquad: the game's executable. Headless it runs the real game loop at a fixed frame delta,
+// optionally driven by an automation script (docs/automation.md).
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/host/game_host.h"
+#include "app/host/script_parser.h"
+#include "app/host/script_runner.h"
+
+#ifndef DQ_CONTENT_DIR
+#define DQ_CONTENT_DIR "content"
+#endif
+
+namespace {
+
+// Content next to the executable wins (an installed game), then the source tree it was built from.
+std::filesystem::path findContent(const std::string& flag, const char* argv0) {
+  if (!flag.empty()) return flag;
+  std::error_code ec;
+  auto exe = std::filesystem::canonical(std::filesystem::path(argv0), ec);
+  if (!ec) {
+    for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+      if (std::filesystem::exists(dir / "content" / "scenes" / "scenes.json")) return dir / "content";
+  }
+  return DQ_CONTENT_DIR;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // script output in order with the log, even when killed
+  CLI::App app{"deepquad: quad bikes on the sea floor"};
+  bool headless = false;
+  std::string dataDir, scene, script, content;
+  double dt = 1.0 / 60.0;
+  long frames = -1;
+  bool quiet = false;
+  app.add_flag("--headless", headless, "Run without a window at a fixed frame delta");
+  app.add_option("--data-dir", dataDir, "Folder for saves, log and analytics (default: the user's data folder)");
+  app.add_option("--scene", scene, "Scene to start in (default: the first of the scene list)");
+  app.add_option("--script", script, "Automation script to run (see docs/automation.md)");
+  app.add_option("--dt", dt, "Seconds per frame when headless")->check(CLI::PositiveNumber);
+  app.add_option("--frames", frames, "Frames to run, then quit (with a script: after it)");
+  app.add_option("--content", content, "Content folder (default: found beside the executable)");
+  app.add_flag("--quiet", quiet, "Keep the debug log off stderr (it still goes to log.txt)");
+  CLI11_PARSE(app, argc, argv);
+
+  if (!headless) {
+    std::fprintf(stderr, "this build runs headless only for now: add --headless\n");
+    return 2;
+  }
+
+  // Read and parse the script before anything starts, so a broken script changes nothing.
+  dq::host::Script parsed;
+  if (!script.empty()) {
+    std::ifstream in(script, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "cannot read script %s\n", script.c_str());
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto result = dq::host::parseScript(text.str());
+    if (!result.ok()) {
+      for (auto& e : result.errors) std::fprintf(stderr, "%s: %s\n", script.c_str(), e.text().c_str());
+      return 2;
+    }
+    parsed = std::move(result.script);
+  }
+
+  dq::host::HostOptions options;
+  if (!dataDir.empty()) options.dataDir = dataDir;
+  options.contentDir = findContent(content, argv[0]);
+  options.dt = dt;
+  options.quiet = quiet;
+  dq::host::GameHost host(options);
+  std::string error;
+  if (!host.init(error) || !host.loadFirstScene(scene, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+
+  int code = 0;
+  if (!script.empty()) {
+    dq::host::ScriptRunner runner(host);
+    code = int(runner.run(parsed));
+  }
+  for (long i = 0; (frames < 0 ? script.empty() : i < frames) && !host.world().quitRequested(); ++i) host.step();
+  host.shutdown();
+  return code;
+}
