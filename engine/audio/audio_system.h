@@ -1,0 +1,111 @@
+#pragma once
+// The sound device: opens SDL audio and SDL_mixer, owns the mixer channels and plays voices on
+// them. Game code plays sound through AudioSource; this class is what the host creates.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/spatial_mix.h"
+#include "engine/scene/world.h"
+
+namespace dq {
+
+/// How the device is opened; the defaults suit the game.
+struct AudioSettings {
+  int frequency = 44100;     ///< output sample rate, Hz
+  int outputChannels = 2;    ///< 2: stereo (panning needs it)
+  int bufferSamples = 1024;  ///< device buffer in sample frames; 1024 is about 23 ms at 44100 Hz
+  int mixerChannels = 32;    ///< sounds that can play at once; a sound beyond that is dropped
+  std::string fallbackDriver = "dummy";  ///< SDL driver tried when the default fails; empty: none
+};
+
+/// One sound playing on a mixer channel. The ticket tells it apart from whatever plays on the same
+/// channel later, so a stale voice never stops someone else's sound. Cheap to copy.
+struct Voice {
+  int channel = -1;
+  uint64_t ticket = 0;
+  bool valid() const { return channel >= 0; }
+};
+
+/// How to start a voice.
+struct VoiceParams {
+  bool loop = false;         ///< repeat until stopped
+  float volume = 1.0f;       ///< 0..1 before the master volume
+  StereoGains stereo;        ///< left/right gains
+  bool followsPause = true;  ///< held by Audio::setPaused (false: interface sounds)
+  bool startPaused = false;  ///< start held by the voice's own pause
+  bool sceneBound = false;   ///< stopped when a scene is unloaded (one-shots at a point)
+};
+
+/// At most one at a time; the host owns it and adds it to the World. If the default driver fails
+/// it quits SDL audio, forces `fallbackDriver` and tries again; if that fails too it runs silent
+/// (every voice call does nothing) after one warning. The host must leave SDL's audio subsystem
+/// to this class (do not pass SDL_INIT_AUDIO to SDL_Init), or the fallback cannot switch drivers.
+class AudioSystem final : public Subsystem {
+ public:
+  explicit AudioSystem(AudioSettings settings = {});
+  ~AudioSystem() override;
+  AudioSystem(const AudioSystem&) = delete;  // deleted on purpose: it owns the process's one device
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  /// The open AudioSystem, or nullptr (then every source is silent but keeps its state).
+  static AudioSystem* instance();
+
+  /// True when a device is open; false when running silent.
+  bool isOpen() const { return open_; }
+  /// SDL driver in use ("dummy", "alsa", "disk", ...); empty when silent.
+  const std::string& driverName() const { return driverName_; }
+  /// Mixer channels allocated (0 when silent).
+  int channelCount() const { return int(channels_.size()); }
+  /// Changes every time a device opens; clips reload their samples when it differs from theirs.
+  static uint64_t deviceGeneration();
+
+  // ---- voices (AudioSource uses these; game code uses AudioSource) ----
+  /// Starts `clip` on a free channel, which keeps the clip alive while it may still play. An
+  /// invalid voice when silent, when the clip has no samples or when every channel is busy.
+  Voice play(std::shared_ptr<const AudioClip> clip, const VoiceParams& params);
+  /// Stops the voice if it is still the one on its channel.
+  void stop(Voice voice);
+  /// The voice's own pause (the global and focus pauses combine with it).
+  void setPaused(Voice voice, bool paused);
+  /// Volume 0..1 (before the master volume) and left/right gains of a playing voice.
+  void setMix(Voice voice, float volume, StereoGains stereo);
+  /// True while the voice is on its channel (playing or held).
+  bool isActive(Voice voice) const;
+  /// True while the voice's channel is held by any pause; for tests and tools.
+  bool isHeld(Voice voice) const;
+  /// Stops every voice.
+  void stopAll();
+
+  /// Re-applies the pauses to every channel (Audio calls it when a pause changes).
+  void applyPauseState();
+  /// Re-applies every channel's volume (Audio calls it when the master volume changes).
+  void applyVolumes();
+
+  void sceneUnloaded() override;  ///< stops the one-shots placed in the old scene
+
+ private:
+  struct Channel {
+    uint64_t ticket = 0;
+    std::shared_ptr<const AudioClip> clip;  // freeing a clip's samples would cut its sound
+    float volume = 1.0f;
+    bool followsPause = true;
+    bool ownPause = false;
+    bool sceneBound = false;
+  };
+  bool tryOpen(std::string& error);
+  const Channel* owned(Voice voice) const;
+  void applyPause(int channel);
+  void applyVolume(int channel);
+
+  AudioSettings settings_;
+  bool open_ = false;
+  bool forcedDriver_ = false;  // we set the driver hint and clear it again on close
+  bool warnedBusy_ = false;
+  std::string driverName_;
+  std::vector<Channel> channels_;
+};
+
+}  // namespace dq
