@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/time.h"
 
 namespace dq {
 
@@ -16,7 +17,6 @@ class Transform;
 class World;
 struct RoutineState;
 class Routine;
-struct Time;
 class Collider;
 struct Collision;
 

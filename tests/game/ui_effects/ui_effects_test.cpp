@@ -1,0 +1,126 @@
+// The small interface effects: pulse, pop-up, blink, scroll, spin, frame-rate read-out.
+#include <gtest/gtest.h>
+
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/world.h"
+#include "engine/tween/easing.h"
+#include "game/ui_effects/blink_effect.h"
+#include "game/ui_effects/fps_display.h"
+#include "game/ui_effects/roatating.h"
+#include "game/ui_effects/scale_btn_effect.h"
+#include "game/ui_effects/scale_it.h"
+#include "game/ui_effects/tex_repeat.h"
+
+namespace game {
+namespace {
+
+void run(dq::World& w, int frames, double dt = 0.1) {
+  for (int i = 0; i < frames; ++i) w.step(dt);
+}
+
+TEST(ScaleBtnEffect, PulsesBetweenItsScaleAndTheTargetInATwoSecondCycle) {
+  dq::World w;
+  auto& btn = w.createGameObject("btn");
+  auto* pulse = btn.addComponent<ScaleBtnEffect>();
+  pulse->targetScale = {1.2f, 1.2f, 1.2f};
+  pulse->setEnabled(false);
+  run(w, 5);
+  EXPECT_EQ(btn.transform().localScale().x, 1.0f) << "idle while disabled and never run";
+  pulse->setEnabled(true);
+  w.step(0.0);  // first run: one tween request
+  float low = 10, high = 0;
+  for (int i = 0; i < 40; ++i) {  // two cycles
+    w.step(0.1);
+    low = std::min(low, btn.transform().localScale().x);
+    high = std::max(high, btn.transform().localScale().x);
+    if (i == 9) {
+      EXPECT_NEAR(btn.transform().localScale().x, 1.2f, 1e-4f) << "at the target after 1 s";
+    }
+    if (i == 19) {
+      EXPECT_NEAR(btn.transform().localScale().x, 1.0f, 1e-4f) << "home again after 2 s";
+    }
+  }
+  EXPECT_GT(high, 1.2f) << "the elastic curve overshoots the target";
+  EXPECT_LT(low, 1.0f) << "and overshoots on the way back";
+  // How the level controller stops it.
+  w.tweens().cancel(btn);
+  pulse->setEnabled(false);
+  btn.transform().setLocalScale({1, 1, 1});
+  pulse->setEnabled(true);
+  run(w, 20);
+  EXPECT_EQ(btn.transform().localScale(), glm::vec3(1)) << "enabling it again starts no second pulse";
+}
+
+TEST(ScaleIt, GrowsInThenHidesFourSecondsAfterShowing) {
+  dq::World w;
+  auto& pop = w.createGameObject("pop");
+  pop.setActive(false);
+  pop.addComponent<ScaleIt>();
+  pop.transform().setLocalScale({0, 0.4f, 0});
+  pop.setActive(true);
+  run(w, 5);
+  EXPECT_NEAR(pop.transform().localScale().x, 0.8f * dq::ease(dq::Ease::OutBack, 0.5f), 1e-4f);
+  run(w, 6);
+  EXPECT_EQ(pop.transform().localScale(), glm::vec3(0.8f, 0.4f, 1.0f));
+  run(w, 28);  // 3.9 s
+  EXPECT_TRUE(pop.activeSelf());
+  run(w, 2);
+  EXPECT_FALSE(pop.activeSelf());
+  EXPECT_EQ(pop.transform().localScale(), glm::vec3(0.0f, 0.4f, 0.0f)) << "ready to grow from zero width";
+}
+
+TEST(BlinkEffect, HalfASecondOnHalfASecondOff) {
+  dq::World w;
+  auto& marker = w.createGameObject("marker");
+  auto* mesh = marker.addComponent<dq::MeshRenderer>();
+  marker.addComponent<BlinkEffect>();
+  std::vector<bool> shown;
+  for (int i = 0; i < 12; ++i) {
+    w.step(0.25);
+    shown.push_back(mesh->enabled());
+  }
+  EXPECT_EQ(shown, (std::vector<bool>{true, true, false, false, true, true, false, false, true, true, false, false}));
+}
+
+TEST(TexRepeat, OffsetFollowsTheGameClockOnItsOwnMaterial) {
+  dq::World w;
+  auto shared = std::make_shared<dq::Material>("sea");
+  auto& a = w.createGameObject("a");
+  a.addComponent<dq::MeshRenderer>()->setSharedMaterial(shared);
+  a.addComponent<TexRepeat>()->speed = 0.5f;
+  auto& b = w.createGameObject("b");
+  b.addComponent<dq::MeshRenderer>()->setSharedMaterial(shared);
+  run(w, 10);  // 1 s
+  auto own = a.getComponent<TexRepeat>()->mat;
+  ASSERT_NE(own, nullptr);
+  EXPECT_NE(own, shared);
+  EXPECT_NEAR(own->getTextureOffset("_MainTex").x, 0.5f, 1e-4f);
+  EXPECT_EQ(shared->getTextureOffset("_MainTex").x, 0.0f) << "the shared material does not scroll";
+}
+
+TEST(roatating, TurnsByItsVectorEveryFrame) {
+  dq::World w;
+  auto& spinner = w.createGameObject("spinner");
+  spinner.addComponent<roatating>()->vector = {0, 3, 0};
+  run(w, 10, 1.0 / 30);
+  EXPECT_NEAR(spinner.transform().eulerAngles().y, 30.0f, 1e-3f);
+  run(w, 10, 1.0 / 120);
+  EXPECT_NEAR(spinner.transform().eulerAngles().y, 60.0f, 1e-3f) << "per frame, whatever the frame rate";
+}
+
+TEST(fpsDisplay, SmoothedReadOutFromZero) {
+  dq::World w;
+  w.setScreenSize({1920, 1080});
+  auto* fps = w.createGameObject("fps").addComponent<fpsDisplay>();
+  w.step(1.0 / 60);
+  EXPECT_EQ(fps->text, "1.7 ms (600 fps)");
+  run(w, 19, 1.0 / 60);
+  EXPECT_EQ(fps->text, "14.6 ms (68 fps)");
+  run(w, 200, 1.0 / 60);
+  EXPECT_EQ(fps->text, "16.7 ms (60 fps)");
+  EXPECT_EQ(fpsDisplay::format(0.0f), "0.0 ms (\xE2\x88\x9E fps)") << "no division by zero";
+}
+
+}  // namespace
+}  // namespace game
