@@ -19,4 +19,4 @@ ctest --preset asan -j "$jobs"
 # The fuzz targets need clang's libFuzzer: a separate, small build.
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs" --target fuzz_targets
-ctest --test-dir build/fuzz -R '^fuzz_' --output-on-failure
+ctest --test-dir build/fuzz -R '^fuzz_' -j 2 --output-on-failure
