@@ -14,3 +14,5 @@ endif()
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# CMake's own FindBullet gives absolute library paths; the CONFIG form gives relative ones.
+find_package(Bullet MODULE REQUIRED)
