@@ -1,0 +1,72 @@
+#include "engine/render/image_io.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <cstring>
+#include <fstream>
+
+namespace dq {
+
+bool decodeImage(const uint8_t* bytes, size_t size, Image& out, std::string& error) {
+  if (size == 0 || size > size_t(INT32_MAX)) {
+    error = "empty or oversized image data";
+    return false;
+  }
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data = stbi_load_from_memory(bytes, int(size), &w, &h, &channels, 4);
+  if (!data) {
+    const char* why = stbi_failure_reason();
+    error = std::string("cannot decode image: ") + (why ? why : "unknown format");
+    return false;
+  }
+  out.width = w;
+  out.height = h;
+  out.rgba.assign(data, data + size_t(w) * size_t(h) * 4);
+  stbi_image_free(data);
+  return true;
+}
+
+bool readWholeFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  out.resize(size_t(size));
+  in.seekg(0);
+  in.read(out.data(), std::streamsize(size));
+  return bool(in) || size == 0;
+}
+
+bool readImageFile(const std::string& path, Image& out, std::string& error) {
+  std::string bytes;
+  if (!readWholeFile(path, bytes)) {
+    error = "file not found";
+    return false;
+  }
+  return decodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out, error);
+}
+
+bool writePngFile(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+                  bool keepAlpha, std::string& error) {
+  if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) {
+    error = "no pixels to write";
+    return false;
+  }
+  int ok = 0;
+  if (keepAlpha) {
+    ok = stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4);
+  } else {
+    std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
+    for (size_t i = 0, n = size_t(width) * size_t(height); i < n; ++i)
+      std::memcpy(&rgb[i * 3], &rgba[i * 4], 3);
+    ok = stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3);
+  }
+  if (!ok) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace dq

@@ -1,0 +1,157 @@
+#pragma once
+// The renderer: draws every active camera of a World (lowest depth first) with instanced draws
+// grouped by mesh and material, one directional light plus ambient, distance fog, the sky and
+// particles, then the interface through its Painter2D. Runs at step 11 of the frame as a
+// Subsystem. It needs a current OpenGL 3.3 core (or ES 3.0) context: the window makes one; the
+// headless host has no RenderSystem at all.
+//
+// Interface drawing: drawers added with addOverlay() are called with a Painter2D whose pass is
+// already begun (calling begin/end inside is allowed: pairs nest). AfterScene drawers run right
+// after the 3D pass inside draw(); AfterGui drawers run in endFrame(), after the components'
+// interface drawing step, for what that step recorded (immediate-mode labels).
+
+#include <functional>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/gl_handles.h"
+#include "engine/render/gl_program.h"
+#include "engine/scene/world.h"
+
+namespace dq {
+
+class Camera;
+class GlPainter2D;
+class GpuCache;
+class Light;
+class Painter2D;
+class RenderSettings;
+
+/// Figures of the last frame drawn.
+struct RenderStats {
+  int drawCalls = 0;           ///< every GL draw: sky, mesh groups, particles, interface batches
+  int triangles = 0;           ///< triangles submitted, all draws
+  int instances = 0;           ///< mesh and sprite instances drawn
+  int groups = 0;              ///< instanced mesh/sprite draws
+  int culled = 0;              ///< renderers outside their camera's view
+  int cameras = 0;             ///< cameras drawn
+  int particles = 0;           ///< particles drawn
+  int interfaceDrawCalls = 0;  ///< of drawCalls, the interface's
+};
+
+/// Draws interface content with the painter it is given.
+using OverlayDrawer = std::function<void(Painter2D&)>;
+/// When an overlay drawer runs.
+enum class OverlayPhase {
+  AfterScene,  ///< in draw(), after the cameras (the interface)
+  AfterGui,    ///< in endFrame(), after the components' interface drawing step
+};
+
+class RenderSystem final : public Subsystem {
+ public:
+  /// Builds shaders and buffers on the current context; nullptr with the reason in `error`.
+  static std::unique_ptr<RenderSystem> create(std::string& error);
+  ~RenderSystem() override;
+  RenderSystem(const RenderSystem&) = delete;  // deleted on purpose: owns GL objects of one context
+  RenderSystem& operator=(const RenderSystem&) = delete;
+
+  /// Draws `world` from now on (adds itself as its subsystem; detaches from a previous one).
+  void attach(World& world);
+  /// Stops drawing and leaves the World's subsystem list (the World must still be alive). Without
+  /// it the renderer leaves the World when it is destroyed, if that World is the current one.
+  void detach();
+  World* world() const { return world_; }
+
+  /// Size in pixels of what is drawn into (the window's drawable); also the World's screen size.
+  void setViewportSize(glm::ivec2 pixels);
+  glm::ivec2 viewportSize() const { return size_; }
+
+  /// Step 11: clears, draws every active camera, then the AfterScene overlays.
+  void draw() override;
+  /// Step 12: the AfterGui overlays.
+  void endFrame() override;
+  /// Draws the cameras of `world` now, without overlays (tools that do not step a World).
+  void renderCameras(const World& world);
+
+  const RenderStats& stats() const { return stats_; }
+  /// The GL interface painter (also usable directly between begin/end).
+  Painter2D& painter();
+  /// Adds an interface drawer; returns an id for removeOverlay.
+  int addOverlay(OverlayDrawer drawer, OverlayPhase phase = OverlayPhase::AfterScene);
+  void removeOverlay(int id);
+
+  /// GPU copies of textures and meshes (shared with the painter).
+  GpuCache& gpu() { return *gpu_; }
+  /// "renderer / version" as the driver names them.
+  const std::string& driverInfo() const { return driverInfo_; }
+
+ private:
+  RenderSystem() = default;
+  bool init(std::string& error);
+  void drawCamera(const Camera& cam, const World& world, const RenderSettings* settings,
+                  const Light* light);
+  void drawSky(const Camera& cam, const Material& sky, float aspect);
+  struct FrameLighting {
+    glm::mat4 viewProj{1.0f};
+    glm::vec3 eye{0.0f}, lightDir{0, -1, 0}, lightColor{0.0f}, ambient{0.0f}, fog{0.0f},
+        fogColor{0.0f};
+  };
+  void drawGroups(size_t first, size_t last, const FrameLighting& frame);
+  void drawParticles(const World& world, const Camera& cam, const glm::mat4& viewProj,
+                     const RenderSettings* settings);
+  void runOverlays(OverlayPhase phase);
+  void checkErrors();
+
+  struct SurfaceUniforms {
+    GLint viewProj, mainST, detailST, mainTex, detailTex, color, emission, lit, detail, gloss,
+        cutoff, lightDir, lightColor, ambient, eye, fog, fogColor;
+  };
+  struct SurfaceProgram {
+    GlProgram program;
+    SurfaceUniforms u{};
+  };
+  struct SkyUniforms {
+    GLint right, up, forward, zenith, horizon, ground, usePanorama, tint, panorama;
+  };
+  struct ParticleUniforms {
+    GLint viewProj, camRight, camUp, tex, additive, eye, fog, fogColor;
+  };
+  struct Overlay {
+    int id;
+    OverlayPhase phase;
+    OverlayDrawer drawer;
+  };
+  struct ParticleInstance {
+    glm::vec4 posSize;
+    glm::vec4 color;
+  };
+
+  World* world_ = nullptr;
+  glm::ivec2 size_{1280, 720};
+  std::unique_ptr<GpuCache> gpu_;
+  std::unique_ptr<GlPainter2D> painter_;
+  SurfaceProgram surface_, cutout_;
+  GlProgram sky_, particle_;
+  SkyUniforms ku_{};
+  ParticleUniforms pu_{};
+  GlVertexArray emptyVao_;
+  GlBuffer instanceVbo_;
+  size_t instanceCapacity_ = 0;
+  GlVertexArray particleVao_;
+  GlBuffer particleQuad_, particleIndices_, particleVbo_;
+  size_t particleCapacity_ = 0;
+  DrawList drawList_;
+  std::vector<ParticleInstance> particleScratch_;
+  std::vector<std::pair<float, ParticleInstance>> particleSort_;
+  std::vector<Overlay> overlays_;
+  int nextOverlayId_ = 1;
+  RenderStats stats_;
+  std::string driverInfo_;
+  unsigned lastError_ = 0;
+};
+
+}  // namespace dq
