@@ -33,8 +33,8 @@ expect /Nowhere.active == true
 SCN
 check "failed expect: exit 1, FAIL lines, script goes on" 1 \
   '^FAIL line 3: frame = 2, expected == 3$' \
-  "$bin" --headless --quiet --data-dir "$work/d1" --script "$work/fails.scn"
-out=$("$bin" --headless --quiet --data-dir "$work/d1" --script "$work/fails.scn" 2>/dev/null)
+  "$bin" --headless --quiet --data-dir "$work/d1" --scene Smoke --script "$work/fails.scn"
+out=$("$bin" --headless --quiet --data-dir "$work/d1" --scene Smoke --script "$work/fails.scn" 2>/dev/null)
 for line in 'time.scale = 1' 'FAIL line 5: /Panel.localScale = (0, 0, 0), expected ~= (0, 0, 0.5)' \
             'FAIL line 6: /Nowhere.active = '; do
   if ! printf '%s\n' "$out" | grep -qF -- "$line"; then
@@ -58,7 +58,7 @@ check "load of an unknown scene: exit 2" 2 "Nowhere" \
 check "a data folder that cannot be made: exit 2" 2 "data folder" \
   "$bin" --headless --quiet --data-dir "$work/file/sub" --frames 1
 check "headless with frames: exit 0, the log file written" 0 "" \
-  "$bin" --headless --quiet --data-dir "$work/d3" --frames 3
+  "$bin" --headless --quiet --data-dir "$work/d3" --scene Smoke --frames 3
 if [ -s "$work/d3/log.txt" ]; then passes=$((passes + 1)); else echo "FAILED log.txt missing"; failures=$((failures + 1)); fi
 
 echo "$passes passed, $failures failed"
