@@ -1,5 +1,6 @@
-// deepquad: the game's executable. Headless it runs the real game loop at a fixed frame delta,
-// optionally driven by an automation script (docs/automation.md).
+// deepquad: the game's executable. It opens a window on the start scene; headless it runs the
+// same game loop at a fixed frame delta. Either can be driven by an automation script
+// (docs/automation.md).
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "app/host/game_host.h"
 #include "app/host/script_parser.h"
 #include "app/host/script_runner.h"
+#include "engine/platform/sdl_platform.h"
 
 #ifndef DQ_CONTENT_DIR
 #define DQ_CONTENT_DIR "content"
@@ -38,18 +40,36 @@ int main(int argc, char** argv) {
   double dt = 1.0 / 60.0;
   long frames = -1;
   bool quiet = false;
+  bool fullscreen = false, noVsync = false;
+  std::string resolution = "1280x720", shot;
   app.add_flag("--headless", headless, "Run without a window at a fixed frame delta");
+  app.add_option("--resolution", resolution, "Window (or headless screen) size, WxH")->check([](const std::string& v) {
+    int w = 0, h = 0;
+    char x = 0;
+    return std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) == 3 && x == 'x' && w > 0 && h > 0 && w <= 16384 && h <= 16384
+               ? std::string() : std::string("expected WxH, e.g. 1280x720");
+  });
+  app.add_flag("--fullscreen", fullscreen, "Start in desktop fullscreen (F11 toggles)");
+  app.add_flag("--no-vsync", noVsync, "Do not wait for the display on present (for measuring)");
+  app.add_option("--screenshot", shot, "Write a PNG of the window after the last frame (with --frames)");
   app.add_option("--data-dir", dataDir, "Folder for saves, log and analytics (default: the user's data folder)");
   app.add_option("--scene", scene, "Scene to start in (default: the first of the scene list)");
   app.add_option("--script", script, "Automation script to run (see docs/automation.md)");
-  app.add_option("--dt", dt, "Seconds per frame when headless")->check(CLI::PositiveNumber);
+  auto* dtOption = app.add_option("--dt", dt, "Seconds per frame (headless default 1/60; a window measures real time unless given)")
+                       ->check(CLI::PositiveNumber);
   app.add_option("--frames", frames, "Frames to run, then quit (with a script: after it)");
   app.add_option("--content", content, "Content folder (default: found beside the executable)");
   app.add_flag("--quiet", quiet, "Keep the debug log off stderr (it still goes to log.txt)");
   CLI11_PARSE(app, argc, argv);
-
-  if (!headless) {
-    std::fprintf(stderr, "this build runs headless only for now: add --headless\n");
+  int width = 1280, height = 720;
+  char x = 0;
+  std::sscanf(resolution.c_str(), "%d%c%d", &width, &x, &height);
+  if (!shot.empty() && headless) {
+    std::fprintf(stderr, "--screenshot needs a window: the headless host draws no pictures\n");
+    return 2;
+  }
+  if (!shot.empty() && frames < 1) {
+    std::fprintf(stderr, "--screenshot needs --frames N: the picture is of frame N\n");
     return 2;
   }
 
@@ -75,10 +95,27 @@ int main(int argc, char** argv) {
   if (!dataDir.empty()) options.dataDir = dataDir;
   options.contentDir = findContent(content, argv[0]);
   options.dt = dt;
+  options.fixedDt = headless || dtOption->count() > 0;
   options.quiet = quiet;
+  options.screen = {width, height};
   dq::host::GameHost host(options);
   std::string error;
-  if (!host.init(error) || !host.loadFirstScene(scene, error)) {
+  if (!host.init(error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  if (!headless) {
+    dq::WindowOptions window;
+    window.width = width;
+    window.height = height;
+    window.fullscreen = fullscreen;
+    window.vsync = !noVsync;
+    if (!host.openWindow(window, error)) {
+      std::fprintf(stderr, "deepquad cannot open its window: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  if (!host.loadFirstScene(scene, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
@@ -88,7 +125,16 @@ int main(int argc, char** argv) {
     dq::host::ScriptRunner runner(host);
     code = int(runner.run(parsed));
   }
-  for (long i = 0; (frames < 0 ? script.empty() : i < frames) && !host.world().quitRequested(); ++i) host.step();
+  for (long i = 0; (frames < 0 ? script.empty() : i < frames) && !host.world().quitRequested(); ++i) {
+    if (!shot.empty() && i == frames - 1) {
+      if (!host.screenshot(shot, error)) {
+        std::fprintf(stderr, "screenshot %s failed: %s\n", shot.c_str(), error.c_str());
+        code = 2;
+      }
+      break;  // the screenshot drew the last frame
+    }
+    host.step();
+  }
   host.shutdown();
   return code;
 }

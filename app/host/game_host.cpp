@@ -3,7 +3,21 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include <SDL.h>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_registration.h"
+#include "engine/audio/audio_system.h"
 #include "engine/content/asset_library.h"
+#include "engine/input/input.h"
+#include "engine/input/input_registry.h"
+#include "engine/physics/physics_components.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/sdl_platform.h"
+#include "engine/render/render_assets.h"
+#include "engine/render/render_components.h"
+#include "engine/ui/ui_registry.h"
+#include "engine/ui/ui_system.h"
 #include "engine/content/scene_loader.h"
 #include "engine/core/data_dir.h"
 #include "engine/diagnostics/diagnostic_components.h"
@@ -48,11 +62,44 @@ bool GameHost::init(std::string& error) {
 
   world_ = std::make_unique<World>();
   world_->setPrefs(prefs_.get());
+  world_->setScreenSize(options_.screen);
   assets_ = std::make_unique<AssetLibrary>();
   registerDiagnosticComponents();
+  registerRenderComponents();
+  registerUiComponents();
+  registerInputComponents();
+  registerAudioComponents();
+  registerPhysicsComponents();
   game::registerGameComponents();
   registerGameGlobals(*this);
   registerContentAssets(*assets_, options_.contentDir);
+  registerRenderAssets(*assets_, options_.contentDir);
+  registerUiAssets(*assets_, options_.contentDir);
+  registerAudioAssets(*assets_, options_.contentDir);
+
+  // The same pieces run headless and in a window, so scripts drive what a player drives.
+  input_ = std::make_unique<Input>();
+  world_->addSubsystem(input_.get());
+  ui_ = std::make_unique<UiSystem>(*world_);
+  ui_->connect(*input_);
+  audio_ = std::make_unique<AudioSystem>();
+  world_->addSubsystem(audio_.get());
+  physics_ = std::make_unique<PhysicsWorld>(*world_);
+  click = [this](GameObject& button, std::string& err) {
+    if (!ui_->click(button, err)) return false;
+    return true;
+  };
+  pressButton = [this](const std::string& name, bool down) {
+    if (down) input_->controls().scriptPress(name);
+    else input_->controls().scriptRelease(name);
+  };
+  setAxis = [this](const std::string& name, float value) { input_->controls().scriptAxis(name, value); };
+  pointer = [this](int phase, float x, float y) {
+    const glm::vec2 at(x, y);
+    if (phase == 0) input_->pointerDown(Input::kMousePointer, at);
+    else if (phase == 1) input_->pointerMove(Input::kMousePointer, at);
+    else input_->pointerUp(Input::kMousePointer, at);
+  };
 
   // The scene list: position 0 is where the game starts.
   const auto listFile = options_.contentDir / "scenes" / "scenes.json";
@@ -85,7 +132,53 @@ bool GameHost::loadFirstScene(const std::string& scene, std::string& error) {
   return world_->loadSceneNow(scene.empty() ? world_->sceneNames().front() : scene, error);
 }
 
-void GameHost::step() { world_->step(options_.dt); }
+bool GameHost::openWindow(const WindowOptions& window, std::string& error) {
+  platform_ = SdlPlatform::create(window, error);
+  if (!platform_) return false;
+  RenderSystem& renderer = platform_->renderer();
+  renderer.attach(*world_);
+  // The interface goes over the 3D scene, after the components' interface step of the frame.
+  renderer.addOverlay([this](Painter2D& painter) { ui_->draw(painter); }, OverlayPhase::AfterGui);
+  platform_->onInputEvent = [this](const SDL_Event& e) { input_->handleSdlEvent(e); };
+  platform_->onFocusChanged = [](bool focused) { Audio::setFocusPaused(!focused); };
+  platform_->onResized = [this](glm::ivec2 drawable) {
+    world_->setScreenSize(drawable);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(platform_->window(), &w, &h);
+    input_->setWindowSize({w, h}, drawable);
+  };
+  platform_->onResized(platform_->drawableSize());
+  screenshot = [this](const std::string& file, std::string& err) {
+    // The picture is of the next frame drawn: a presented frame cannot be read back.
+    pendingShot_ = file;
+    shotTaken_ = false;
+    step();
+    err = shotError_;
+    return shotTaken_;
+  };
+  lastCounter_ = SDL_GetPerformanceCounter();
+  return true;
+}
+
+void GameHost::step() {
+  if (!platform_) {
+    world_->step(options_.dt);
+    return;
+  }
+  if (!platform_->pollEvents()) world_->requestQuit();
+  double dt = options_.dt;
+  const uint64_t now = SDL_GetPerformanceCounter();
+  if (!options_.fixedDt) dt = double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
+  lastCounter_ = now;
+  world_->step(dt);
+  if (!pendingShot_.empty()) {
+    shotError_.clear();
+    shotTaken_ = platform_->screenshot(pendingShot_, shotError_);
+    pendingShot_.clear();
+  }
+  platform_->present();
+}
+
 void GameHost::step(double dt) { world_->step(dt); }
 
 std::optional<GlobalTarget> GameHost::global(const std::string& name) const {
@@ -98,11 +191,17 @@ void GameHost::shutdown() {
   if (shutDown_ || !world_) return;
   shutDown_ = true;
   world_->shutdown();
+  if (platform_) platform_->renderer().detach();
+  ui_.reset();
+  physics_.reset();
   world_.reset();
+  input_.reset();
+  audio_.reset();
   assets_.reset();
   if (prefs_) prefs_->commitPending();
   prefs_.reset();
   AnalyticsService::instance().close();
+  platform_.reset();
   Log::closeFile();
 }
 

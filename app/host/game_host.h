@@ -15,6 +15,12 @@
 namespace dq {
 class PrefStore;
 class AssetLibrary;
+class Input;
+class UiSystem;
+class AudioSystem;
+class PhysicsWorld;
+class SdlPlatform;
+struct WindowOptions;
 }
 
 namespace dq::host {
@@ -22,8 +28,10 @@ namespace dq::host {
 struct HostOptions {
   std::optional<std::string> dataDir;  ///< --data-dir; default: the user's data folder
   std::filesystem::path contentDir;    ///< where scenes/ and prefabs/ are
-  double dt = 1.0 / 60.0;              ///< seconds per frame when headless
+  double dt = 1.0 / 60.0;              ///< seconds per frame when headless (or windowed with fixedDt)
+  bool fixedDt = true;                 ///< false: a window measures each frame's real time
   bool quiet = false;                  ///< keep log lines off stderr
+  glm::ivec2 screen{1280, 720};        ///< the screen the interface lays out for when headless
 };
 
 /// Something the host reads or writes by name that is not in a scene ("Manager").
@@ -56,12 +64,18 @@ class GameHost {
   GameHost(const GameHost&) = delete;  // deleted on purpose: owns the World and the store
   GameHost& operator=(const GameHost&) = delete;
 
-  /// Opens the data folder, log file, store and analytics, registers classes and scenes.
-  /// False with a message when the data folder or the content cannot be used.
+  /// Opens the data folder, log file, store and analytics, registers classes and scenes, and
+  /// makes the input, interface, sound and physics pieces. False with a message when the data
+  /// folder or the content cannot be used.
   bool init(std::string& error);
+  /// Opens a window that draws the World and takes its input. False with the reason when no
+  /// window or OpenGL 3.3 context could be had. Call after init.
+  bool openWindow(const WindowOptions& window, std::string& error);
+  SdlPlatform* platform() { return platform_.get(); }
   /// Loads `scene` (empty: position 0 of the scene list) before the first frame.
   bool loadFirstScene(const std::string& scene, std::string& error);
-  /// Runs one frame of `dt` seconds (the host's fixed delta when none is given).
+  /// Runs one frame: the host's fixed delta, or the real time since the last frame in a window
+  /// without a fixed delta. In a window it also handles events, draws and presents.
   void step();
   void step(double dt);
   /// Quit sequence and final commit.
@@ -93,7 +107,16 @@ class GameHost {
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<AssetLibrary> assets_;
   std::unique_ptr<World> world_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<UiSystem> ui_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<SdlPlatform> platform_;
   std::map<std::string, std::function<GlobalTarget()>> globals_;
+  std::string pendingShot_;  // written from the next frame drawn
+  std::string shotError_;
+  bool shotTaken_ = false;
+  uint64_t lastCounter_ = 0;
   bool shutDown_ = false;
 };
 

@@ -77,6 +77,13 @@ bool compareValues(const Value& got, Op op, const Value& want, double tolerance)
   };
   double a, b;
   if (number(got, a) && number(want, b)) {
+    // The game's numbers are 32-bit floats: `== 0.4` means the float nearest 0.4.
+    if (std::holds_alternative<double>(got) || std::holds_alternative<double>(want)) {
+      if (op != Op::Near) {
+        a = double(float(a));
+        b = double(float(b));
+      }
+    }
     switch (op) {
       case Op::Eq: return a == b;
       case Op::Ne: return a != b;
@@ -92,7 +99,8 @@ bool compareValues(const Value& got, Op op, const Value& want, double tolerance)
   if (gv && wv) {
     bool same = gv->size == wv->size;
     for (int i = 0; same && i < gv->size; ++i)
-      same = op == Op::Near ? std::fabs(gv->c[size_t(i)] - wv->c[size_t(i)]) <= tolerance : gv->c[size_t(i)] == wv->c[size_t(i)];
+      same = op == Op::Near ? std::fabs(gv->c[size_t(i)] - wv->c[size_t(i)]) <= tolerance
+                            : float(gv->c[size_t(i)]) == float(wv->c[size_t(i)]);
     if (op == Op::Eq || op == Op::Near) return same;
     if (op == Op::Ne) return !same;
     return false;

@@ -1,0 +1,40 @@
+#include "engine/ui/button.h"
+
+#include "engine/core/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+
+namespace dq {
+
+int Button::addListener(std::function<void()> listener) {
+  const int id = nextListener_++;
+  listeners_.emplace(id, std::move(listener));
+  return id;
+}
+
+void Button::removeListener(int id) { listeners_.erase(id); }
+
+void Button::onPointerClick(const PointerEvent&) { click(); }
+
+void Button::click() {
+  if (!isInteractable()) return;
+  Ref<Button> self(this);
+  // Copies: a call may change the list, or destroy the button.
+  const std::vector<CallBinding> calls = onClick;
+  const std::string path = gameObject().path();
+  World& w = world();
+  for (const CallBinding& b : calls) {
+    std::string error;
+    if (!b.invoke(w, error)) Log::warning("Button '" + path + "': " + error);
+  }
+  if (!self) return;
+  std::vector<std::function<void()>> fns;
+  for (auto& [id, fn] : listeners_) fns.push_back(fn);
+  for (auto& fn : fns) fn();
+}
+
+void Button::reflect(ClassBuilder<Button>& c) {
+  c.name("Button").base<Selectable>().field("onClick", &Button::onClick);
+}
+
+}  // namespace dq

@@ -1,0 +1,34 @@
+#pragma once
+// A pressable button: a click (press and release on it) runs its click list.
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "engine/reflect/call_binding.h"
+#include "engine/ui/selectable.h"
+
+namespace dq {
+
+class Button : public Selectable, public PointerClickHandler {
+ public:
+  /// Named calls made on every click, in order (set from scene files).
+  std::vector<CallBinding> onClick;
+
+  /// Adds a function called on every click after the click list; returns an id for removeListener.
+  int addListener(std::function<void()> listener);
+  void removeListener(int id);
+
+  void onPointerClick(const PointerEvent& e) override;
+  /// Runs the click list and the listeners now, if the button is interactable. A binding that
+  /// fails logs one warning naming the button.
+  void click();
+
+  static void reflect(ClassBuilder<Button>& c);
+
+ private:
+  std::map<int, std::function<void()>> listeners_;
+  int nextListener_ = 1;
+};
+
+}  // namespace dq

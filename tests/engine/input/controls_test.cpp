@@ -1,0 +1,253 @@
+// Named axes and buttons: scripted commands, desktop mappings, on-screen sticks and buttons, and
+// the "went down this frame" bookkeeping they share.
+#include <gtest/gtest.h>
+
+#include <SDL_keycode.h>
+
+#include "engine/input/controls.h"
+#include "engine/input/input.h"
+#include "engine/input/touch_button.h"
+#include "engine/input/touch_stick.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
+
+namespace dq {
+namespace {
+
+class ControlsTest : public ::testing::Test {
+ protected:
+  ControlsTest() {
+    world.setScreenSize({1920, 1080});
+    world.addSubsystem(&input);
+    ui.connect(input);
+  }
+  ~ControlsTest() override {
+    ui.disconnect();
+    world.removeSubsystem(&input);
+  }
+  void frame() { world.step(0.02); }
+  Controls& controls() { return input.controls(); }
+
+  // A widget with a hit-testable image: lower left at canvas `min`, size `size` (canvas = screen).
+  GameObject& widget(const std::string& name, glm::vec2 min, glm::vec2 size) {
+    if (!canvas) {
+      canvas = &world.createGameObject("Canvas");
+      canvas->addComponent<Canvas>()->referenceResolution = {1920, 1080};
+    }
+    GameObject& o = world.createGameObject(name, canvas);
+    UiRect* r = o.addComponent<UiRect>();
+    r->setAnchors({0, 0}, {0, 0}, {0, 0});
+    r->sizeDelta = size;
+    r->setAnchoredPosition(min);
+    o.addComponent<UiImage>();
+    return o;
+  }
+  static glm::vec2 at(float x, float y) { return {x, 1080 - y}; }
+
+  World world;
+  Input input;
+  UiSystem ui{world};
+  GameObject* canvas = nullptr;
+};
+
+TEST_F(ControlsTest, ScriptedPressIsDownForOneFrameAndHeldUntilReleased) {
+  controls().scriptPress("Fire1");
+  EXPECT_FALSE(controls().button("Fire1")) << "applied at the next input step";
+  frame();
+  EXPECT_TRUE(controls().buttonDown("Fire1"));
+  EXPECT_TRUE(controls().button("Fire1"));
+  frame();
+  EXPECT_FALSE(controls().buttonDown("Fire1"));
+  EXPECT_TRUE(controls().button("Fire1"));
+  controls().scriptRelease("Fire1");
+  frame();
+  EXPECT_TRUE(controls().buttonUp("Fire1"));
+  EXPECT_FALSE(controls().button("Fire1"));
+  frame();
+  EXPECT_FALSE(controls().buttonUp("Fire1"));
+}
+
+TEST_F(ControlsTest, PressAndReleaseInOneFrameStillCountsAsDown) {
+  controls().scriptPress("C");
+  controls().scriptRelease("C");
+  frame();
+  EXPECT_TRUE(controls().buttonDown("C"));
+  EXPECT_TRUE(controls().buttonUp("C"));
+  EXPECT_FALSE(controls().button("C"));
+}
+
+TEST_F(ControlsTest, ScriptedAxisHoldsUntilChanged) {
+  controls().scriptAxis("Mouse X", 0.5f);
+  frame();
+  frame();
+  EXPECT_FLOAT_EQ(controls().axis("Mouse X"), 0.5f);
+  controls().scriptAxis("Mouse X", 0);
+  frame();
+  EXPECT_FLOAT_EQ(controls().axis("Mouse X"), 0.0f);
+  EXPECT_FLOAT_EQ(controls().axis("Never Fed"), 0.0f);
+}
+
+TEST_F(ControlsTest, KeyboardMappings) {
+  struct Case {
+    int32_t key;
+    const char* button;
+  };
+  for (const Case& c : {Case{SDLK_SPACE, "Fire1"}, Case{SDLK_LCTRL, "Fire2"}, Case{SDLK_f, "Fire2"},
+                        Case{SDLK_c, "C"}}) {
+    SCOPED_TRACE(c.button);
+    input.keyDown(c.key);
+    frame();
+    EXPECT_TRUE(controls().buttonDown(c.button));
+    input.keyUp(c.key);
+    frame();
+    EXPECT_TRUE(controls().buttonUp(c.button));
+  }
+  input.keyDown(SDLK_LEFT);
+  input.keyDown(SDLK_w);
+  frame();
+  EXPECT_FLOAT_EQ(controls().axis("Horizontal"), -1);
+  EXPECT_FLOAT_EQ(controls().axis("Mouse X"), -1);
+  EXPECT_FLOAT_EQ(controls().axis("Vertical"), 1);
+  EXPECT_FLOAT_EQ(controls().axis("Mouse Y"), 0) << "W is not an arrow";
+  input.keyUp(SDLK_LEFT);
+  frame();
+  EXPECT_FLOAT_EQ(controls().axis("Horizontal"), 0);
+}
+
+TEST_F(ControlsTest, TwoKeysOnOneButtonReleaseOnlyWhenBothAreUp) {
+  input.keyDown(SDLK_LCTRL);
+  input.keyDown(SDLK_f);
+  frame();
+  input.keyUp(SDLK_f);
+  frame();
+  EXPECT_TRUE(controls().button("Fire2"));
+  EXPECT_FALSE(controls().buttonUp("Fire2"));
+  input.keyUp(SDLK_LCTRL);
+  frame();
+  EXPECT_TRUE(controls().buttonUp("Fire2"));
+}
+
+TEST_F(ControlsTest, MouseMovesLookAxesOnlyWithTheRightButton) {
+  input.pointerMove(Input::kMousePointer, {100, 100});
+  frame();
+  input.pointerMove(Input::kMousePointer, {110, 96});
+  frame();
+  EXPECT_FLOAT_EQ(controls().axis("Mouse X"), 0);
+  input.mouseButton(MouseButton::Right, true);
+  input.pointerMove(Input::kMousePointer, {120, 92});
+  frame();
+  EXPECT_FLOAT_EQ(controls().axis("Mouse X"), 10 * Controls::kMouseSensitivity);
+  EXPECT_FLOAT_EQ(controls().axis("Mouse Y"), 4 * Controls::kMouseSensitivity) << "moving up is positive";
+  frame();
+  EXPECT_FLOAT_EQ(controls().axis("Mouse X"), 0) << "no movement this frame";
+}
+
+TEST_F(ControlsTest, GamepadSticksTriggersAndButtons) {
+  input.gamepadAxis(0, GamepadAxis::LeftY, -1.0f);  // stick pushed up
+  input.gamepadAxis(0, GamepadAxis::RightX, 0.1f);  // inside the dead zone
+  input.gamepadAxis(0, GamepadAxis::TriggerRight, 0.9f);
+  input.gamepadButton(0, GamepadButton::Y, true);
+  frame();
+  EXPECT_FLOAT_EQ(controls().axis("Vertical"), 1);
+  EXPECT_FLOAT_EQ(controls().axis("Mouse X"), 0);
+  EXPECT_TRUE(controls().buttonDown("Fire1"));
+  EXPECT_TRUE(controls().buttonDown("C"));
+  input.gamepadAxis(0, GamepadAxis::TriggerRight, 0.2f);
+  frame();
+  EXPECT_TRUE(controls().buttonUp("Fire1"));
+}
+
+TEST_F(ControlsTest, StrongestSourceWinsPerAxis) {
+  controls().scriptAxis("Horizontal", 0.3f);
+  input.keyDown(SDLK_a);
+  frame();
+  EXPECT_FLOAT_EQ(controls().axis("Horizontal"), -1);
+  input.keyUp(SDLK_a);
+  frame();
+  EXPECT_FLOAT_EQ(controls().axis("Horizontal"), 0.3f);
+}
+
+TEST_F(ControlsTest, TouchStickDrivesItsAxesAndReturnsToZero) {
+  GameObject& o = widget("Stick", {100, 100}, {200, 200});  // centre at canvas (200, 200)
+  TouchStick* stick = o.addComponent<TouchStick>();
+  stick->horizontalAxis = "Mouse X";
+  stick->verticalAxis = "Mouse Y";
+  stick->radius = 100;
+  stick->deadZone = 0;
+  input.pointerDown(1, at(250, 200));
+  frame();
+  EXPECT_FLOAT_EQ(controls().axis("Mouse X"), 0.5f);
+  EXPECT_FLOAT_EQ(controls().axis("Mouse Y"), 0.0f);
+  input.pointerMove(1, at(200, 500));  // far above: clamped to the rim
+  frame();
+  EXPECT_NEAR(controls().axis("Mouse X"), 0.0f, 1e-6f);
+  EXPECT_FLOAT_EQ(controls().axis("Mouse Y"), 1.0f);
+  input.pointerUp(1, at(200, 500));
+  frame();
+  EXPECT_FLOAT_EQ(controls().axis("Mouse Y"), 0.0f);
+  EXPECT_FALSE(stick->isHeld());
+}
+
+TEST_F(ControlsTest, TouchStickDeadZoneHandleAndHiding) {
+  GameObject& o = widget("Stick", {0, 0}, {200, 200});
+  TouchStick* stick = o.addComponent<TouchStick>();
+  GameObject& knob = world.createGameObject("Knob", &o);
+  UiRect* k = knob.addComponent<UiRect>();
+  stick->handle = k;
+  stick->deadZone = 0.2f;
+  input.pointerDown(1, at(110, 100));  // 0.1 of the radius: inside the dead zone
+  frame();
+  EXPECT_FLOAT_EQ(controls().axis("Horizontal"), 0.0f);
+  input.pointerMove(1, at(160, 100));  // 0.6: (0.6 - 0.2) / 0.8
+  frame();
+  EXPECT_FLOAT_EQ(controls().axis("Horizontal"), 0.5f);
+  EXPECT_NEAR(k->anchoredPosition().x, 50, 1e-4f);
+  EXPECT_EQ(k->anchoredPosition().y, 0);
+  o.setActive(false);  // hidden while held: lets go
+  EXPECT_FLOAT_EQ(controls().axis("Horizontal"), 0.0f);
+  EXPECT_EQ(k->anchoredPosition(), glm::vec2(0, 0));
+}
+
+TEST_F(ControlsTest, TouchButtonIsHeldWhileAFingerPressesIt) {
+  GameObject& o = widget("Fire", {1000, 100}, {100, 100});
+  o.addComponent<TouchButton>()->buttonName = "Fire1";
+  input.pointerDown(2, at(1050, 150));
+  frame();
+  EXPECT_TRUE(controls().buttonDown("Fire1"));
+  input.pointerMove(2, at(10, 10));  // slides off: still held
+  frame();
+  EXPECT_TRUE(controls().button("Fire1"));
+  EXPECT_FALSE(controls().buttonDown("Fire1"));
+  input.pointerUp(2, at(10, 10));
+  frame();
+  EXPECT_TRUE(controls().buttonUp("Fire1"));
+
+  // A tap inside one frame fires once, and a keyboard press on the same name adds up.
+  input.pointerDown(1, at(1050, 150));
+  input.pointerUp(1, at(1050, 150));
+  frame();
+  EXPECT_TRUE(controls().buttonDown("Fire1"));
+  input.pointerDown(1, at(1050, 150));
+  frame();
+  input.keyDown(SDLK_SPACE);
+  input.pointerUp(1, at(1050, 150));
+  frame();
+  EXPECT_TRUE(controls().button("Fire1")) << "space still holds it";
+  EXPECT_FALSE(controls().buttonUp("Fire1"));
+}
+
+TEST_F(ControlsTest, HidingATouchButtonLetsGo) {
+  GameObject& o = widget("Fire", {0, 0}, {100, 100});
+  o.addComponent<TouchButton>()->buttonName = "Fire2";
+  input.pointerDown(1, at(50, 50));
+  frame();
+  o.setActive(false);
+  EXPECT_FALSE(controls().button("Fire2"));
+  EXPECT_TRUE(controls().buttonUp("Fire2"));
+}
+
+}  // namespace
+}  // namespace dq
