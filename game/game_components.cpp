@@ -1,22 +1,56 @@
 #include "game/game_components.h"
 
 #include "engine/reflect/class_info.h"
+#include "game/combat/add_force_dead.h"
+#include "game/combat/add_force_traffic.h"
+#include "game/combat/battle_center.h"
+#include "game/combat/damage_manager.h"
+#include "game/combat/enemy_dead.h"
+#include "game/combat/enemy_distance.h"
+#include "game/combat/flight_on_dead.h"
+#include "game/combat/game_manager.h"
+#include "game/combat/get_weapon_launcher.h"
+#include "game/combat/on_hit_player.h"
+#include "game/combat/spawner.h"
+#include "game/combat/weapon_controller1.h"
+#include "game/controls/player_controller.h"
 #include "game/core/game_manager1.h"
 #include "game/level/fade_in_out.h"
+#include "game/level/pt07_game_play.h"
 #include "game/ui_effects/blink_effect.h"
 #include "game/ui_effects/fps_display.h"
+#include "game/ui_effects/particles_on_off.h"
 #include "game/ui_effects/roatating.h"
 #include "game/ui_effects/scale_btn_effect.h"
 #include "game/ui_effects/scale_it.h"
 #include "game/ui_effects/tex_repeat.h"
+#include "toolkit/toolkit_components.h"
 
 namespace game {
 
 void registerGameComponents() {
+  // The vehicle, flight and weapon kit the combat classes build on (and the physics under it).
+  dq::kit::registerToolkitComponents();
   auto& registry = dq::ClassRegistry::global();
   registry.add<GameManager1>();
   // Level play
   registry.add<FadeInOut>();
+  registry.add<PT07GamePlay>();
+  // Combat
+  registry.add<WeaponController1>();
+  registry.add<GetWeaponLauncher>();
+  registry.add<FlightOnDead>();
+  registry.add<EnemyDead>();
+  registry.add<EnemyDistance>();
+  registry.add<AddForceDead>();
+  registry.add<AddForceTraffic>();
+  registry.add<BattleCenter>();
+  registry.add<Spawner>();
+  registry.add<GameManager>();
+  registry.add<DamageManager>();
+  registry.add<OnHitPlayer>();
+  // Controls
+  registry.add<PlayerController>();
   // Interface effects
   registry.add<BlinkEffect>();
   registry.add<ScaleIt>();
@@ -24,6 +58,7 @@ void registerGameComponents() {
   registry.add<roatating>();
   registry.add<fpsDisplay>();
   registry.add<ScaleBtnEffect>();
+  registry.add<ParticlesOnOff>();
 }
 
 }  // namespace game

@@ -1,0 +1,29 @@
+#include "game/combat/enemy_distance.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/scene/game_object.h"
+#include "game/level/pt07_game_play.h"
+
+namespace game {
+
+void EnemyDistance::start() {
+  wp = gameObject().getComponentInChildren<dq::kit::WeaponLauncher>();
+}
+
+void EnemyDistance::update() {
+  PT07GamePlay* level = PT07GamePlay::gamePlayScript.get();
+  dq::GameObject* player = level ? level->mainPlayer.get() : nullptr;
+  if (!player) return;
+  dist = glm::distance(transform().position(), player->transform().position());
+  if (dq::kit::WeaponLauncher* gun = wp.get()) gun->setEnabled(dist < 30.0f);
+}
+
+void EnemyDistance::reflect(dq::ClassBuilder<EnemyDistance>& c) {
+  c.name("EnemyDistance")
+      .base<dq::Component>()
+      .field("dist", &EnemyDistance::dist)
+      .field("wp", &EnemyDistance::wp);
+}
+
+}  // namespace game

@@ -1,0 +1,73 @@
+#include "game/controls/player_controller.h"
+
+#include "engine/input/controls.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+
+namespace game {
+
+namespace {
+
+float axis(const char* name) {
+  const dq::Controls* controls = dq::Controls::current();
+  return controls ? controls->axis(name) : 0.0f;
+}
+
+bool wentDown(const char* name) {
+  const dq::Controls* controls = dq::Controls::current();
+  return controls && controls->buttonDown(name);
+}
+
+}  // namespace
+
+void PlayerController::start() {
+  flightController = gameObject().getComponent<dq::kit::FlightController>();
+  cameraSwitcher = world().findObjectOfType<dq::kit::CameraSwitcher>();
+  if (dq::kit::FlightController* flight = flightController.get())
+    directVelBack = flight->DirectVelocity;
+}
+
+void PlayerController::_shoot() {
+  dq::kit::FlightController* flight = flightController.get();
+  if (!flight) return;
+  if (dq::kit::WeaponSwitcher* weapons = flight->WeaponControl.get()) weapons->LaunchWeapon();
+}
+
+void PlayerController::update() {
+  dq::kit::FlightController* flight = flightController.get();
+  if (!flight || !Active) return;
+  flight->SimpleControl = SimpleControl;
+  flight->AxisControl({axis("Mouse X"), axis("Mouse Y")});
+  if (SimpleControl) {
+    flight->DirectVelocity = false;
+    flight->TurnControl(axis("Mouse X"));
+  } else {
+    flight->DirectVelocity = directVelBack;
+  }
+  flight->TurnControl(axis("Horizontal"));
+  flight->SpeedUp(axis("Mouse Y"));
+  dq::kit::WeaponSwitcher* weapons = flight->WeaponControl.get();
+  if (wentDown("Fire1") && weapons) {
+    weapons->CurrentWeapon = 1;
+    weapons->LaunchWeapon();
+  }
+  if (wentDown("Fire2") && weapons) {
+    weapons->CurrentWeapon = 0;
+    weapons->LaunchWeapon();
+  }
+  if (wentDown("C"))
+    if (dq::kit::CameraSwitcher* cameras = cameraSwitcher.get()) cameras->SwitchCameras();
+}
+
+void PlayerController::reflect(dq::ClassBuilder<PlayerController>& c) {
+  c.name("PlayerController")
+      .base<dq::Component>()
+      .field("flightController", &PlayerController::flightController)
+      .field("cameraSwitcher", &PlayerController::cameraSwitcher)
+      .field("Active", &PlayerController::Active)
+      .field("SimpleControl", &PlayerController::SimpleControl)
+      .field("directVelBack", &PlayerController::directVelBack)
+      .method("_shoot", &PlayerController::_shoot);
+}
+
+}  // namespace game

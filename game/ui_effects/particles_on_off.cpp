@@ -1,0 +1,23 @@
+#include "game/ui_effects/particles_on_off.h"
+
+#include "engine/scene/game_object.h"
+#include "toolkit/car_controller.h"
+
+namespace game {
+
+void ParticlesOnOff::start() {
+  p = gameObject().find("Particles");
+}
+
+void ParticlesOnOff::update() {
+  dq::GameObject* particles = p.get();
+  const auto* driving = gameObject().getComponent<dq::kit::CarController>();
+  if (!particles || !driving) return;
+  particles->setActive(driving->speed > 0.5f);
+}
+
+void ParticlesOnOff::reflect(dq::ClassBuilder<ParticlesOnOff>& c) {
+  c.name("ParticlesOnOff").base<dq::Component>().field("p", &ParticlesOnOff::p);
+}
+
+}  // namespace game

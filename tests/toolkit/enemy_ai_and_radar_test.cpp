@@ -1,0 +1,138 @@
+// Enemy flight AI (battle area, chasing, firing) and the radar map's dots.
+#include <gtest/gtest.h>
+
+#include "engine/scene/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_rect.h"
+#include "tests/toolkit/kit_test_support.h"
+#include "toolkit/battle_area.h"
+#include "toolkit/enemy_flight_ai.h"
+#include "toolkit/projectile.h"
+#include "toolkit/radar_map.h"
+#include "toolkit/weapon_launcher.h"
+
+namespace dq::kit::test {
+namespace {
+
+class Arena : public Component, public BattleArea {
+ public:
+  bool floor = true;
+  glm::vec3 battleCentre() const override { return transform().position(); }
+  bool fixedFloor() const override { return floor; }
+};
+
+class EnemyAiTest : public KitTest {
+ protected:
+  EnemyFlightAI& enemy(glm::vec3 at) {
+    GameObject& o = world.createGameObject("EnemyCar");
+    o.setTag("Enemy");
+    o.transform().setPosition(at);
+    o.addComponent<BoxCollider>()->setSize({2.0f, 1.0f, 3.0f});
+    o.addComponent<Rigidbody>()->setMass(500.0f);
+    GameObject& gun = world.createGameObject("Gun", &o);
+    gun.transform().setLocalPosition({0, 0.8f, 1.8f});
+    auto* w = gun.addComponent<WeaponLauncher>();
+    w->projectile = prefab("EnemyRound", R"({"name": "EnemyRound", "tag": "EnemyBullet",
+        "components": [{"class": "Projectile", "settings": {"speed": 60, "lifetime": 1}}]})");
+    w->fireInterval = 0.5f;
+    *w->targetTags = {"Player"};
+    return *o.addComponent<EnemyFlightAI>();
+  }
+};
+
+TEST_F(EnemyAiTest, UsesTheFirstBattleAreaAndChasesThePlayerOnTheFloor) {
+  ground();
+  GameObject& centre = world.createGameObject("Centre");
+  centre.transform().setPosition({5, 0, 5});
+  centre.addComponent<Arena>();
+  world.createGameObject("Second").addComponent<Arena>()->floor = false;
+  GameObject& player = target("Bike", {0, 1, 60}, "Player", false);
+  EnemyFlightAI& ai = enemy({0, 0.5f, 0});
+  frames(1);
+  EXPECT_EQ(ai.centre(), glm::vec3(5, 0, 5));
+  EXPECT_TRUE(ai.fixedFloor());
+  const float before = glm::distance(ai.transform().position(), player.transform().position());
+  frames(100);
+  const float after = glm::distance(ai.transform().position(), player.transform().position());
+  EXPECT_LT(after, before - 20.0f) << "closing in";
+  EXPECT_LT(ai.transform().position().y, 1.0f) << "still on the floor";
+  EXPECT_NEAR(ai.transform().up().y, 1.0f, 0.02f);
+}
+
+TEST_F(EnemyAiTest, FiresOnlyWhenItsGunIsEnabledAndThePlayerIsInFront) {
+  ground(-0.5f);
+  GameObject& player = target("Bike", {0, 0, 30}, "Player", false);
+  EnemyFlightAI& ai = enemy({0, 0, 0});
+  ai.speed = 0.0f;
+  WeaponLauncher* gun = ai.gameObject().find("Gun")->getComponent<WeaponLauncher>();
+  gun->setEnabled(false);
+  frames(30);
+  EXPECT_EQ(ai.launcher.get(), gun) << "found below the car";
+  EXPECT_EQ(gun->shotsFired(), 0);
+  gun->setEnabled(true);
+  frames(30);
+  EXPECT_EQ(gun->shotsFired(), 2) << "at its own fire interval of 0.5 s";
+  gun->setEnabled(false);
+  frames(30);
+  EXPECT_EQ(player.getComponent<DamageRecorder>()->hits,
+            std::vector<std::string>(2, "20 by EnemyCar"))
+      << "aimed at the bike, and every round hit";
+
+  player.transform().setPosition({0, 0, -30});  // behind: it must turn first
+  const int fired = gun->shotsFired();
+  ai.turnRate = 0.0f;
+  frames(30);
+  EXPECT_EQ(gun->shotsFired(), fired);
+}
+
+TEST_F(EnemyAiTest, FliesAtThePlayersHeightWhenTheFloorIsNotFixed) {
+  GameObject& centre = world.createGameObject("Centre");
+  centre.addComponent<Arena>()->floor = false;
+  GameObject& player = target("Bike", {0, 25, 80}, "Player", false);
+  EnemyFlightAI& ai = enemy({0, 5, 0});
+  ai.gameObject().getComponent<Rigidbody>()->setUseGravity(false);
+  frames(200);
+  EXPECT_FALSE(ai.fixedFloor());
+  EXPECT_NEAR(ai.transform().position().y, player.transform().position().y + 2.0f, 3.0f);
+}
+
+TEST_F(EnemyAiTest, TheRadarShowsTaggedVehiclesInRangeTurnedWithTheTrackedObject) {
+  GameObject& canvas = world.createGameObject("Canvas");
+  canvas.addComponent<Canvas>();
+  GameObject& mapObject = world.createGameObject("Map", &canvas);
+  mapObject.addComponent<UiRect>()->sizeDelta = {200, 200};
+  auto* radar = mapObject.addComponent<RadarMap>();
+  radar->range = 100.0f;
+  GameObject& bike = world.createGameObject("Bike");
+  bike.transform().setEulerAngles({0, 90, 0});  // facing +X
+  radar->setTarget(&bike);
+  GameObject& ahead = world.createGameObject("Ahead");
+  ahead.setTag("Enemy");
+  ahead.transform().setPosition({50, 0, 0});
+  GameObject& left = world.createGameObject("Left");
+  left.setTag("Enemy");
+  left.transform().setPosition({0, 0, 100});
+  world.createGameObject("Far").setTag("Enemy");
+  world.find("Far")->transform().setPosition({0, 0, -150});
+  world.createGameObject("Traffic").setTag("TrafficCar");
+  frames(1);
+  ASSERT_EQ(radar->shownDots(), 2);
+  auto dotAt = [&](size_t i) {
+    return mapObject.children()[i]->getComponent<UiRect>()->anchoredPosition();
+  };
+  EXPECT_NEAR(dotAt(0).x, 0.0f, 1e-3f);
+  EXPECT_NEAR(dotAt(0).y, 50.0f, 1e-3f) << "ahead is up, half way to the edge";
+  EXPECT_NEAR(dotAt(1).x, -100.0f, 1e-3f)
+      << "north of an east-facing bike is to its left, on the edge";
+
+  world.destroy(ahead);
+  frames(2);
+  EXPECT_EQ(radar->shownDots(), 1);
+  EXPECT_FALSE(mapObject.children()[1]->activeSelf()) << "unused dots are hidden";
+  radar->setTarget(nullptr);
+  frames(1);
+  EXPECT_EQ(radar->shownDots(), 0);
+}
+
+}  // namespace
+}  // namespace dq::kit::test

@@ -1,0 +1,81 @@
+#include "toolkit/car_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/game_object.h"
+#include "toolkit/kit_math.h"
+
+namespace dq::kit {
+
+void CarController::fixedUpdate() {
+  auto* rb = gameObject().getComponent<Rigidbody>();
+  if (!rb) return;
+  speed = glm::length(rb->velocity());
+  if (!driven || rb->isKinematic()) return;
+  const float dt = time().deltaTime;
+  Transform& t = transform();
+  glm::vec3 fwd = t.forward();
+  fwd.y = 0.0f;
+  if (glm::dot(fwd, fwd) < 1e-6f) return;  // on its nose or back: leave it to the physics
+  fwd = glm::normalize(fwd);
+
+  float wanted = 0.0f;
+  float turn = 0.0f;
+  if (autoDrive && !waypoints.empty()) {
+    nextWaypoint = std::clamp(nextWaypoint, 0, int(waypoints.size()) - 1);
+    if (GameObject* wp = waypoints[size_t(nextWaypoint)].get()) {
+      glm::vec3 to = wp->transform().position() - t.position();
+      to.y = 0.0f;
+      if (glm::length(to) < waypointRadius) {
+        nextWaypoint = (nextWaypoint + 1) % int(waypoints.size());
+      } else {
+        const float side =
+            glm::cross(fwd, glm::normalize(to)).y;  // > 0: the waypoint is to the right
+        turn = std::clamp(side * 3.0f, -1.0f, 1.0f);
+      }
+    } else {
+      nextWaypoint = (nextWaypoint + 1) % int(waypoints.size());
+    }
+    wanted = cruiseSpeed;
+  } else {
+    wanted = (std::isfinite(throttle) ? std::clamp(throttle, -1.0f, 1.0f) : 0.0f) * maxSpeed;
+    turn = std::isfinite(steering) ? std::clamp(steering, -1.0f, 1.0f) : 0.0f;
+  }
+  const glm::vec3 v = rb->velocity();
+  const float forwardSpeed = glm::dot(v, fwd);
+  if (turn != 0.0f && std::fabs(forwardSpeed) > 0.3f)
+    t.rotate({0.0f, turn * turnRate * dt * (forwardSpeed < 0.0f ? -1.0f : 1.0f), 0.0f}, false);
+  // The drive keeps its own speed, so ground friction does not eat each step's gain; a car
+  // stopped or thrown by a crash takes up from what it really does.
+  if (std::fabs(forwardSpeed - driveSpeed_) > 3.0f) driveSpeed_ = forwardSpeed;
+  const float step = acceleration * dt;
+  driveSpeed_ += std::clamp(wanted - driveSpeed_, -step, step);
+  const float next = driveSpeed_;
+  glm::vec3 heading = t.forward();
+  heading.y = 0.0f;
+  heading = glm::normalize(heading);
+  rb->setVelocity(heading * next + glm::vec3(0.0f, v.y, 0.0f));
+  // The heading is steered here; contacts and ground friction must not tip or spin the car.
+  rb->setAngularVelocity(glm::vec3(0.0f));
+}
+
+void CarController::reflect(ClassBuilder<CarController>& c) {
+  c.name("CarController")
+      .base<Component>()
+      .field("speed", &CarController::speed)
+      .field("driven", &CarController::driven)
+      .field("maxSpeed", &CarController::maxSpeed)
+      .field("acceleration", &CarController::acceleration)
+      .field("turnRate", &CarController::turnRate)
+      .field("throttle", &CarController::throttle)
+      .field("steering", &CarController::steering)
+      .field("autoDrive", &CarController::autoDrive)
+      .field("cruiseSpeed", &CarController::cruiseSpeed)
+      .field("waypoints", &CarController::waypoints)
+      .field("nextWaypoint", &CarController::nextWaypoint)
+      .field("waypointRadius", &CarController::waypointRadius);
+}
+
+}  // namespace dq::kit

@@ -1,0 +1,39 @@
+#pragma once
+// The car driving controller of traffic and enemy cars: reports the car's speed, and drives it
+// from a throttle and steering or, for traffic, along a loop of waypoints.
+
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/reflect/class_info.h"
+#include "engine/scene/component.h"
+
+namespace dq::kit {
+
+/// Arcade driving on a Rigidbody: turns about the vertical and sets the forward speed, leaving
+/// the fall to gravity. `speed` is measured from the body every physics step; without a
+/// Rigidbody nothing moves and `speed` keeps whatever was last written to it.
+class CarController : public Component {
+ public:
+  float speed = 0.0f;      ///< reported speed, m/s (length of the body's velocity)
+  bool driven = true;      ///< false: only reports the speed (an AI or the physics moves the car)
+  float maxSpeed = 14.0f;  ///< m/s at full throttle
+  float acceleration = 6.0f;               ///< m/s² toward the wanted speed
+  float turnRate = 60.0f;                  ///< degrees per second at full steering
+  float throttle = 0.0f;                   ///< -1 .. 1 (driving by hand)
+  float steering = 0.0f;                   ///< -1 .. 1
+  bool autoDrive = false;                  ///< drive the waypoint loop at cruiseSpeed instead
+  float cruiseSpeed = 8.0f;                ///< m/s
+  std::vector<Ref<GameObject>> waypoints;  ///< loop driven in order when autoDrive
+  int nextWaypoint = 0;                    ///< index of the waypoint it is heading for
+  float waypointRadius = 4.0f;             ///< metres at which a waypoint counts as reached
+
+  void fixedUpdate() override;
+
+  static void reflect(ClassBuilder<CarController>& c);
+
+ private:
+  float driveSpeed_ = 0.0f;
+};
+
+}  // namespace dq::kit

@@ -1,0 +1,55 @@
+#pragma once
+// Drives or flies an enemy vehicle around the battle area: chases the player, circles it when
+// close, keeps off obstacles, and fires its launcher when the player is in front.
+
+#include <glm/vec3.hpp>
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/reflect/class_info.h"
+#include "engine/scene/component.h"
+#include "toolkit/kit_random.h"
+#include "toolkit/weapon_launcher.h"
+
+namespace dq::kit {
+
+/// Needs a Rigidbody on its object (it sets the body's velocity each physics step; without one it
+/// moves the transform). The battle area is the first BattleArea in the loaded scenes when it
+/// starts: with a fixed floor the vehicle drives (gravity keeps it down, it only turns about the
+/// vertical), otherwise it flies at `flyHeight` above the centre or at the player's height.
+class EnemyFlightAI : public Component {
+ public:
+  std::string targetTag = "Player";  ///< what it hunts
+  float speed = 16.0f;               ///< m/s
+  float turnRate = 80.0f;            ///< degrees per second
+  float battleRadius = 150.0f;       ///< metres from the centre it stays within
+  float flyHeight = 10.0f;           ///< metres above the centre when flying and nothing to chase
+  float circleDistance = 18.0f;      ///< within this it circles the target instead of running at it
+  float avoidDistance = 8.0f;        ///< metres ahead it looks for obstacles
+  float fireAngle = 12.0f;  ///< degrees across the ground: the target must be this close to ahead
+  float fireRange = 70.0f;  ///< metres
+  Ref<WeaponLauncher> launcher;  ///< its gun; the first launcher below it when unset
+  Ref<GameObject> target;        ///< what it hunts now (found by tag)
+
+  glm::vec3 centre() const { return centre_; }
+  bool fixedFloor() const { return fixedFloor_; }
+  /// True while the target is within fireRange and, seen from above, within fireAngle of ahead.
+  /// The gun is then turned onto the target and fired (its own fire interval decides).
+  bool targetInFront() const;
+
+  void start() override;
+  void fixedUpdate() override;
+  void update() override;
+
+  static void reflect(ClassBuilder<EnemyFlightAI>& c);
+
+ private:
+  glm::vec3 wantedDirection();
+  glm::vec3 centre_{0.0f};
+  bool fixedFloor_ = true;
+  float retargetIn_ = 0.0f;
+  float circleSide_ = 1.0f;
+  KitRandom random_;
+};
+
+}  // namespace dq::kit

@@ -1,0 +1,37 @@
+#pragma once
+// Searches of a subtree that do not depend on how far its activation has got.
+
+#include <vector>
+
+#include "engine/scene/game_object.h"
+
+namespace dq::kit {
+
+/// Every T on `root` and below it, skipping objects hidden themselves (activeSelf false) and their
+/// subtrees. Unlike getComponentsInChildren it also works from a creation step, while the
+/// children are still being brought to life.
+template <class T>
+void collectBelow(const GameObject& root, std::vector<T*>& out) {
+  for (T* t : root.getComponents<T>()) out.push_back(t);
+  for (GameObject* child : root.children())
+    if (child->activeSelf()) collectBelow(*child, out);
+}
+
+template <class T>
+std::vector<T*> componentsBelow(const GameObject& root) {
+  std::vector<T*> out;
+  collectBelow(root, out);
+  return out;
+}
+
+/// The first T on `root` or below it (see collectBelow), or nullptr.
+template <class T>
+T* firstBelow(const GameObject& root) {
+  if (T* t = root.getComponent<T>()) return t;
+  for (GameObject* child : root.children())
+    if (child->activeSelf())
+      if (T* t = firstBelow<T>(*child)) return t;
+  return nullptr;
+}
+
+}  // namespace dq::kit

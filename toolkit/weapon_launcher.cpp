@@ -1,0 +1,230 @@
+#include "toolkit/weapon_launcher.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "engine/ui/gui.h"
+#include "toolkit/kit_math.h"
+#include "toolkit/projectile.h"
+#include "toolkit/timed_destroy.h"
+
+namespace dq::kit {
+
+WeaponLauncher::WeaponLauncher()
+    : targetTags(std::make_shared<std::vector<std::string>>()), random_(0x5eed1234u) {}
+
+void WeaponLauncher::resolveOwner() {
+  if (ownerResolved_) return;
+  ownerResolved_ = true;
+  if (!owner) owner = gameObject().root();
+}
+
+void WeaponLauncher::start() {
+  resolveOwner();
+}
+
+bool WeaponLauncher::settingsUsable() {
+  std::string problem;
+  if (!std::isfinite(fireInterval) || fireInterval < 0.0f)
+    problem = "a negative fire interval";
+  else if (!projectile)
+    problem = "no projectile";
+  else if (projectilesPerShot < 1)
+    problem = "fewer than one projectile per shot";
+  else if (!std::isfinite(spread) || !std::isfinite(reloadTime))
+    problem = "a spread or reload time that is not a number";
+  if (problem.empty()) return true;
+  if (!warned_) {
+    warned_ = true;
+    Log::warning("WeaponLauncher on '" + gameObject().path() + "' has " + problem +
+                 "; it does not fire");
+  }
+  return false;
+}
+
+bool WeaponLauncher::isReloading() const {
+  return reloading_ && time().time - reloadStarted_ < double(reloadTime);
+}
+
+// An empty magazine starts a reload; a reload whose time has passed refills it.
+void WeaponLauncher::finishReload() {
+  if (!infinityAmmo && ammo < 1 && !reloading_) {
+    reloading_ = true;
+    reloadStarted_ = time().time;
+    if (reloadSound) AudioSource::playClipAtPoint(reloadSound, transform().position());
+  }
+  if (reloading_ && time().time - reloadStarted_ >= double(reloadTime)) {
+    reloading_ = false;
+    ammo = ammoMax;
+  }
+}
+
+glm::vec3 WeaponLauncher::muzzlePosition() const {
+  return transform().transformPoint(muzzleOffset);
+}
+
+bool WeaponLauncher::shoot() {
+  resolveOwner();
+  if (!settingsUsable()) return false;
+  finishReload();
+  const double now = time().time;
+  if (!(now - lastShot_ > double(fireInterval))) return false;
+  if (!infinityAmmo && ammo < 1) return false;
+  lastShot_ = now;
+  ++shotsFired_;
+  if (!infinityAmmo) {
+    --ammo;
+    finishReload();
+  }
+  const glm::vec3 at = muzzlePosition();
+  const glm::quat aim = transform().rotation();
+  for (int i = 0; i < projectilesPerShot; ++i) {
+    glm::vec3 dir = aim * glm::vec3(0.0f, 0.0f, 1.0f);
+    if (spread > 0.0f) {
+      // A random point in the cone: a random turn about the axis, a random tilt up to `spread`.
+      const float tilt = glm::radians(spread) * std::sqrt(random_.unit());
+      const float around = random_.range(0.0f, 6.2831853f);
+      const glm::vec3 local(std::sin(tilt) * std::cos(around), std::sin(tilt) * std::sin(around),
+                            std::cos(tilt));
+      dir = aim * local;
+    }
+    fireOne(at, dir);
+  }
+  if (muzzleFlash)
+    if (GameObject* flash = muzzleFlash->instantiate(world(), at, aim, &gameObject()))
+      destroyAfter(*flash, muzzleFlashTime);
+  if (shell) {
+    if (GameObject* s = shell->instantiate(world(), transform().position(), aim)) {
+      if (auto* rb = s->getComponent<Rigidbody>())
+        rb->setVelocity((transform().right() + transform().up() * 0.5f) * shellSpeed);
+      destroyAfter(*s, shellLifetime);
+    }
+  }
+  if (!shootSounds.empty())
+    if (auto& clip = shootSounds[size_t(random_.index(int(shootSounds.size())))])
+      AudioSource::playClipAtPoint(clip, at);
+  return true;
+}
+
+void WeaponLauncher::fireOne(glm::vec3 position, glm::vec3 direction) {
+  GameObject* shot = projectile->instantiate(world(), position, lookRotation(direction));
+  if (!shot) return;
+  auto* p = shot->getComponent<Projectile>();
+  if (!p) {
+    if (!warned_) {
+      warned_ = true;
+      Log::warning("WeaponLauncher on '" + gameObject().path() + "': projectile '" +
+                   projectile->name() + "' has no Projectile component; it is removed");
+    }
+    world().destroy(*shot);
+    return;
+  }
+  p->owner = owner;
+  if (homing && target) p->target = target;
+  glm::vec3 carrier(0.0f);
+  if (GameObject* o = owner.get())
+    if (auto* rb = o->getComponent<Rigidbody>()) carrier = rb->velocity();
+  p->launch(direction, carrier);
+}
+
+bool WeaponLauncher::isTargetable(const GameObject& o) const {
+  if (!o.activeInHierarchy() || o.isPendingDestroy()) return false;
+  if (std::find(targetTags->begin(), targetTags->end(), o.tag()) == targetTags->end()) return false;
+  const glm::vec3 to = o.transform().position() - transform().position();
+  const float d = glm::length(to);
+  return d <= lockDistance && angleBetween(transform().forward(), to) <= lockAngle;
+}
+
+void WeaponLauncher::updateLock() {
+  if (!active || !homing) {
+    target = nullptr;
+    return;
+  }
+  if (GameObject* t = target.get(); t && isTargetable(*t)) return;
+  target = nullptr;
+  float best = 1e30f;
+  const glm::vec3 here = transform().position();
+  for (const std::string& tag : *targetTags) {
+    for (GameObject* o : world().findGameObjectsWithTag(tag)) {
+      if (!isTargetable(*o)) continue;
+      const glm::vec3 to = o->transform().position() - here;
+      const float d = glm::dot(to, to);
+      if (d < best) {
+        best = d;
+        target = o;
+      }
+    }
+  }
+}
+
+void WeaponLauncher::update() {
+  finishReload();
+  updateLock();
+}
+
+void WeaponLauncher::onGUI() {
+  if (!showCrosshair || !active) return;
+  const Camera* cam = Camera::main(world());
+  if (!cam) return;
+  const glm::ivec2 screen = world().screenSize();
+  GuiStyle style;
+  style.fontSize = std::max(16, screen.y / 24);
+  style.alignment = TextAnchor::MiddleCenter;
+  style.color = {0.4f, 1.0f, 0.6f, 0.9f};
+  const float box = float(style.fontSize) * 2.0f;
+  const glm::vec3 aim =
+      cam->worldToScreenPoint(muzzlePosition() + transform().forward() * 60.0f, screen);
+  if (aim.z > 0.0f) Gui::label({aim.x - box / 2, aim.y - box / 2, box, box}, "+", style);
+  if (GameObject* t = target.get()) {
+    const glm::vec3 p = cam->worldToScreenPoint(t->transform().position(), screen);
+    style.color = {1.0f, 0.3f, 0.2f, 0.9f};
+    if (p.z > 0.0f) Gui::label({p.x - box, p.y - box / 2, box * 2, box}, "[ ]", style);
+  }
+}
+
+std::vector<std::string> WeaponLauncher::targetTagList() const {
+  return *targetTags;
+}
+
+void WeaponLauncher::setTargetTagList(std::vector<std::string> tags) {
+  *targetTags = std::move(tags);
+}
+
+void WeaponLauncher::reflect(ClassBuilder<WeaponLauncher>& c) {
+  c.name("WeaponLauncher")
+      .base<Component>()
+      .property("targetTags", &WeaponLauncher::targetTagList, &WeaponLauncher::setTargetTagList)
+      .field("showCrosshair", &WeaponLauncher::showCrosshair)
+      .field("active", &WeaponLauncher::active)
+      .field("homing", &WeaponLauncher::homing)
+      .field("lockDistance", &WeaponLauncher::lockDistance)
+      .field("lockAngle", &WeaponLauncher::lockAngle)
+      .field("target", &WeaponLauncher::target)
+      .field("fireInterval", &WeaponLauncher::fireInterval)
+      .field("ammo", &WeaponLauncher::ammo)
+      .field("ammoMax", &WeaponLauncher::ammoMax)
+      .field("infinityAmmo", &WeaponLauncher::infinityAmmo)
+      .field("reloadTime", &WeaponLauncher::reloadTime)
+      .field("spread", &WeaponLauncher::spread)
+      .field("projectilesPerShot", &WeaponLauncher::projectilesPerShot)
+      .field("muzzleOffset", &WeaponLauncher::muzzleOffset)
+      .field("projectile", &WeaponLauncher::projectile)
+      .field("muzzleFlash", &WeaponLauncher::muzzleFlash)
+      .field("muzzleFlashTime", &WeaponLauncher::muzzleFlashTime)
+      .field("shell", &WeaponLauncher::shell)
+      .field("shellSpeed", &WeaponLauncher::shellSpeed)
+      .field("shellLifetime", &WeaponLauncher::shellLifetime)
+      .field("shootSounds", &WeaponLauncher::shootSounds)
+      .field("reloadSound", &WeaponLauncher::reloadSound)
+      .field("owner", &WeaponLauncher::owner)
+      .property("shotsFired", &WeaponLauncher::shotsFired)
+      .method("Shoot", &WeaponLauncher::Shoot);
+}
+
+}  // namespace dq::kit
