@@ -203,26 +203,25 @@ void World::runStarts() {
   }
 }
 
+namespace {
+// One loop for every step list; the hook is a template argument so the call stays a plain
+// virtual call. The list is walked over the size it had when the step began: components added
+// during the loop run from the next frame, removed ones left a null.
+template <void (Component::*Hook)()>
+void runHooks(std::vector<Component*>& list) {
+  const size_t count = list.size();
+  for (size_t i = 0; i < count; ++i)
+    if (Component* c = list[i]) (c->*Hook)();
+}
+}  // namespace
+
 void World::runList(Step step) {
   auto& list = lists_[size_t(step)];
-  const size_t count = list.size();  // components added during the loop run from the next frame
   switch (step) {
-    case Step::Fixed:
-      for (size_t i = 0; i < count; ++i)
-        if (Component* c = list[i]) c->fixedUpdate();
-      break;
-    case Step::Update:
-      for (size_t i = 0; i < count; ++i)
-        if (Component* c = list[i]) c->update();
-      break;
-    case Step::Late:
-      for (size_t i = 0; i < count; ++i)
-        if (Component* c = list[i]) c->lateUpdate();
-      break;
-    case Step::Gui:
-      for (size_t i = 0; i < count; ++i)
-        if (Component* c = list[i]) c->onGUI();
-      break;
+    case Step::Fixed: runHooks<&Component::fixedUpdate>(list); break;
+    case Step::Update: runHooks<&Component::update>(list); break;
+    case Step::Late: runHooks<&Component::lateUpdate>(list); break;
+    case Step::Gui: runHooks<&Component::onGUI>(list); break;
     case Step::Count: break;
   }
 }
