@@ -16,6 +16,7 @@
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/render_components.h"
+#include "engine/ui/font.h"
 #include "engine/ui/ui_registry.h"
 #include "engine/ui/ui_system.h"
 #include "engine/content/scene_loader.h"
@@ -82,6 +83,10 @@ bool GameHost::init(std::string& error) {
   world_->addSubsystem(input_.get());
   ui_ = std::make_unique<UiSystem>(*world_);
   ui_->connect(*input_);
+  {
+    std::string fontError;
+    if (auto font = assets_->get<Font>("font", "DejaVuSans", fontError)) ui_->setDefaultFont(font);
+  }
   audio_ = std::make_unique<AudioSystem>();
   world_->addSubsystem(audio_.get());
   physics_ = std::make_unique<PhysicsWorld>(*world_);
@@ -96,9 +101,11 @@ bool GameHost::init(std::string& error) {
   setAxis = [this](const std::string& name, float value) { input_->controls().scriptAxis(name, value); };
   pointer = [this](int phase, float x, float y) {
     const glm::vec2 at(x, y);
-    if (phase == 0) input_->pointerDown(Input::kMousePointer, at);
-    else if (phase == 1) input_->pointerMove(Input::kMousePointer, at);
-    else input_->pointerUp(Input::kMousePointer, at);
+    // A finger: it drives the touches, the first touch and the primary pointer alike.
+    constexpr int kScriptFinger = 1;
+    if (phase == 0) input_->pointerDown(kScriptFinger, at);
+    else if (phase == 1) input_->pointerMove(kScriptFinger, at);
+    else input_->pointerUp(kScriptFinger, at);
   };
 
   // The scene list: position 0 is where the game starts.
@@ -140,12 +147,13 @@ bool GameHost::openWindow(const WindowOptions& window, std::string& error) {
   // The interface goes over the 3D scene, after the components' interface step of the frame.
   renderer.addOverlay([this](Painter2D& painter) { ui_->draw(painter); }, OverlayPhase::AfterGui);
   platform_->onInputEvent = [this](const SDL_Event& e) { input_->handleSdlEvent(e); };
-  platform_->onFocusChanged = [](bool focused) { Audio::setFocusPaused(!focused); };
+  platform_->onFocusChanged = [this](bool focused) {
+    Audio::setFocusPaused(!focused);
+    if (!focused) input_->releaseAll();  // keys and touches held when focus went are let go
+  };
   platform_->onResized = [this](glm::ivec2 drawable) {
     world_->setScreenSize(drawable);
-    int w = 0, h = 0;
-    SDL_GetWindowSize(platform_->window(), &w, &h);
-    input_->setWindowSize({w, h}, drawable);
+    input_->setWindowSize(platform_->window());
   };
   platform_->onResized(platform_->drawableSize());
   screenshot = [this](const std::string& file, std::string& err) {
