@@ -94,7 +94,7 @@ void World::shutdown() {
   quitting_ = true;  // before any destruction step, so they can tell quitting from play
   for (Scene* s : scenesInOrder()) {
     std::vector<GameObject*> roots = s->roots_;
-    for (GameObject* r : roots) destroyNow(*r);
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) destroyNow(**it);
   }
   flushDestroyQueue();
   if (prefs_) prefs_->commitPending();
@@ -118,7 +118,7 @@ void World::componentBecameActive(Component& c) {
   if (!c.started_) {
     if (!c.startQueued_) {
       c.startQueued_ = true;
-      startQueue_.push_back(&c);
+      startQueue_.emplace_back(&c);
     }
   } else {
     addToLists(c);
@@ -188,13 +188,11 @@ void World::compactLists() {
 
 void World::runStarts() {
   if (startQueue_.empty()) return;
-  // Queued components are live (or were); a component dies only through flushDestroyQueue, which
-  // takes it out of this queue first, so the raw pointers here are valid.
-  std::vector<Component*> queue;
+  std::vector<Ref<Component>> queue;
   queue.swap(startQueue_);
-  for (size_t i = 0; i < queue.size(); ++i) {
-    Component* c = queue[i];
-    if (!c) continue;
+  for (auto& ref : queue) {
+    Component* c = ref.get();
+    if (!c) continue;  // destroyed while it waited
     c->startQueued_ = false;
     if (c->started_ || !c->live_) continue;  // a disabled one is queued again when enabled
     c->started_ = true;
@@ -283,11 +281,19 @@ void World::attachTo(GameObject& o, GameObject* parent, Scene* scene) {
   setScene(o);
 }
 
+namespace {
+// Searches from the back: whole scenes are taken down last root first, so each erase is O(1).
+void eraseOne(std::vector<GameObject*>& list, GameObject* o) {
+  auto it = std::find(list.rbegin(), list.rend(), o);
+  if (it != list.rend()) list.erase(std::next(it).base());
+}
+}  // namespace
+
 void World::detach(GameObject& o) {
   if (o.parent_) {
-    std::erase(o.parent_->children_, &o);
+    eraseOne(o.parent_->children_, &o);
   } else if (o.scene_) {
-    std::erase(o.scene_->roots_, &o);
+    eraseOne(o.scene_->roots_, &o);
   }
   o.parent_ = nullptr;
 }
@@ -322,7 +328,6 @@ void World::destroyComponentNow(Component& c) {
     c.onDestroy();
   }
   c.destroyed_ = true;
-  std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
   auto& list = c.owner_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
@@ -352,10 +357,7 @@ void World::destroyNow(GameObject& o) {
   std::function<void(GameObject*)> free = [&](GameObject* x) {
     std::vector<GameObject*> children = x->children_;
     for (GameObject* c : children) free(c);
-    for (auto& c : x->components_) {
-      removeFromLists(*c);
-      std::replace(startQueue_.begin(), startQueue_.end(), c.get(), static_cast<Component*>(nullptr));
-    }
+    for (auto& c : x->components_) removeFromLists(*c);
     x->components_.clear();
     --objectCount_;
     delete x;
@@ -671,7 +673,7 @@ bool World::buildScene(const std::string& name, std::string& error) {
   // The old scene's objects get their disabled and destruction steps; persistent ones stay.
   for (auto& s : loaded_) {
     std::vector<GameObject*> roots = s->roots_;
-    for (GameObject* r : roots) destroyNow(*r);
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) destroyNow(**it);
   }
   flushDestroyQueue();
   compactLists();

@@ -199,7 +199,7 @@ class World {
 
   std::vector<Component*> lists_[size_t(Step::Count)];
   bool listsDirty_ = false;
-  std::vector<Component*> startQueue_;
+  std::vector<Ref<Component>> startQueue_;  // waiting for their first-run step
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   size_t objectCount_ = 0;
