@@ -92,10 +92,7 @@ void World::setTimeScale(float scale) { time_.timeScale = std::max(0.0f, scale);
 void World::shutdown() {
   if (shutDown_) return;
   quitting_ = true;  // before any destruction step, so they can tell quitting from play
-  for (Scene* s : scenesInOrder()) {
-    std::vector<GameObject*> roots = s->roots_;
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) destroyNow(**it);
-  }
+  for (Scene* s : scenesInOrder()) destroySceneObjects(*s);
   flushDestroyQueue();
   if (prefs_) prefs_->commitPending();
   shutDown_ = true;
@@ -281,8 +278,19 @@ void World::attachTo(GameObject& o, GameObject* parent, Scene* scene) {
   setScene(o);
 }
 
+void World::destroySceneObjects(Scene& scene) {
+  // Roots go front to back. The list is taken out of the scene first, so each root's detach has
+  // nothing to search; objects made by destruction steps meanwhile go in the next round.
+  while (!scene.roots_.empty()) {
+    std::vector<Ref<GameObject>> roots(scene.roots_.begin(), scene.roots_.end());
+    scene.roots_.clear();
+    for (auto& r : roots)
+      if (GameObject* o = r.get(); o && o->scene_ == &scene) destroyNow(*o);
+  }
+}
+
 namespace {
-// Searches from the back: whole scenes are taken down last root first, so each erase is O(1).
+// Searches from the back, where the newest objects are.
 void eraseOne(std::vector<GameObject*>& list, GameObject* o) {
   auto it = std::find(list.rbegin(), list.rend(), o);
   if (it != list.rend()) list.erase(std::next(it).base());
@@ -671,10 +679,7 @@ bool World::buildScene(const std::string& name, std::string& error) {
   }
   lastLoadError_.clear();
   // The old scene's objects get their disabled and destruction steps; persistent ones stay.
-  for (auto& s : loaded_) {
-    std::vector<GameObject*> roots = s->roots_;
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) destroyNow(**it);
-  }
+  for (auto& s : loaded_) destroySceneObjects(*s);
   flushDestroyQueue();
   compactLists();
   loaded_.clear();

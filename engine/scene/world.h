@@ -168,6 +168,7 @@ class World {
   void compactLists();
   void flushDestroyQueue();
   void destroyNow(GameObject& o);
+  void destroySceneObjects(Scene& scene);
   void destroyComponentNow(Component& c);
   void detach(GameObject& o);
   void attachTo(GameObject& o, GameObject* parent, Scene* scene);
