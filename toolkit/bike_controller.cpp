@@ -74,7 +74,9 @@ void BikeController::fixedUpdate() {
 
     // Rolling direction of this wheel along the ground.
     glm::vec3 roll = forward;
-    if (i < 2) roll = glm::angleAxis(glm::radians(steering * maxSteer), up) * roll;
+    // Less turn at speed, so full steering at the top speed bends the path instead of spinning.
+    const float steerScale = 1.0f / (1.0f + std::fabs(currentSpeed) / std::max(steerFalloffSpeed, 0.1f));
+    if (i < 2) roll = glm::angleAxis(glm::radians(steering * maxSteer * steerScale), up) * roll;
     roll = roll - ground->normal * glm::dot(roll, ground->normal);
     if (glm::dot(roll, roll) < 1e-8f) continue;
     roll = glm::normalize(roll);
@@ -82,7 +84,8 @@ void BikeController::fixedUpdate() {
     const glm::vec3 v = rb->pointVelocity(ground->point);
     const glm::vec3 at = mount - up * (suspensionLength * 0.5f);  // above the contact: less tipping
     // Grip: cancel this wheel's share of sideways slip, no more than the load allows.
-    float sideForce = -glm::dot(v, side) * perWheelMass * grip / dt;
+    const float wheelGrip = i < 2 ? grip * frontGripShare : grip;
+    float sideForce = -glm::dot(v, side) * perWheelMass * wheelGrip / dt;
     const float limit = load * 1.5f + perWheelMass * 9.81f;
     sideForce = std::clamp(sideForce, -limit, limit);
     rb->addForceAtPosition(side * sideForce, at);
@@ -98,6 +101,11 @@ void BikeController::fixedUpdate() {
     if (drive != 0.0f) rb->addForceAtPosition(roll * drive, at);
   }
 
+  if (wheelsOnGround > 0 && yawDamping > 0.0f) {
+    // Tyres on the ground resist spinning about the vertical: the arcade feel of a quad bike.
+    const glm::vec3 spin = up * glm::dot(rb->angularVelocity(), up);
+    rb->addTorque(-spin * yawDamping * rb->mass() * float(wheelsOnGround) / float(std::max<size_t>(1, wheels.size())));
+  }
   if (wheelsOnGround == 0 && uprightTorque > 0.0f) {
     const glm::vec3 axis = glm::cross(up, glm::vec3(0, 1, 0));
     rb->addTorque(axis * uprightTorque);
@@ -117,6 +125,9 @@ void BikeController::reflect(ClassBuilder<BikeController>& c) {
       .field("maxSpeed", &BikeController::maxSpeed)
       .field("maxSteer", &BikeController::maxSteer)
       .field("grip", &BikeController::grip)
+      .field("steerFalloffSpeed", &BikeController::steerFalloffSpeed)
+      .field("frontGripShare", &BikeController::frontGripShare)
+      .field("yawDamping", &BikeController::yawDamping)
       .field("uprightTorque", &BikeController::uprightTorque)
       .field("centerOfMassShift", &BikeController::centerOfMassShift)
       .field("throttle", &BikeController::throttle)

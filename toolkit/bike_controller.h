@@ -30,6 +30,9 @@ class BikeController : public Component {
   float maxSpeed = 24.0f;          ///< m/s; no drive beyond it
   float maxSteer = 32.0f;          ///< degrees of front wheel turn at full steering
   float grip = 0.9f;               ///< share of the sideways slip cancelled per step (0..1)
+  float steerFalloffSpeed = 8.0f;  ///< m/s at which the wheel turn is halved (less steer when fast)
+  float frontGripShare = 0.6f;     ///< front wheels' grip as a share of the rear's: the tail holds
+  float yawDamping = 0.6f;         ///< share of the spin about up that the tyres take out per second
   float uprightTorque = 900.0f;    ///< N·m per radian of tilt while airborne
   /// Moves the body's centre of mass by this (own axes) from where it was when it started.
   glm::vec3 centerOfMassShift{0.0f};
