@@ -20,6 +20,7 @@ void VehicleSwap::show(int index) {
   for (size_t i = 0; i < controlGroups.size(); ++i)
     if (GameObject* g = controlGroups[i].get()) g->setActive(int(i) == index);
   if (RadarMap* r = radar.get()) r->setTarget(currentVehicle());
+  if (HeadsUpDisplay* h = hud.get()) h->speedSource = currentVehicle();
 }
 
 void VehicleSwap::start() {
@@ -57,6 +58,7 @@ void VehicleSwap::reflect(ClassBuilder<VehicleSwap>& c) {
       .field("vehicles", &VehicleSwap::vehicles)
       .field("controlGroups", &VehicleSwap::controlGroups)
       .field("radar", &VehicleSwap::radar)
+      .field("hud", &VehicleSwap::hud)
       .field("buttonName", &VehicleSwap::buttonName)
       .field("raise", &VehicleSwap::raise)
       .field("raiseBelow", &VehicleSwap::raiseBelow)

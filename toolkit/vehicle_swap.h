@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/reflect/class_info.h"
 #include "engine/scene/component.h"
+#include "toolkit/heads_up_display.h"
 #include "toolkit/radar_map.h"
 
 namespace dq::kit {
@@ -18,6 +19,7 @@ class VehicleSwap : public Component {
   std::vector<Ref<GameObject>>
       controlGroups;                  ///< the interface group of each vehicle, may be shorter
   Ref<RadarMap> radar;                ///< tracks the shown vehicle, may be none
+  Ref<HeadsUpDisplay> hud;            ///< shows the shown vehicle's speed, may be none
   std::string buttonName = "Submit";  ///< control button that swaps
   float raise = 6.0f;        ///< metres a vehicle after the first is lifted when it takes over...
   float raiseBelow = 10.0f;  ///< ...from a height below this
