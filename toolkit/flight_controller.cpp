@@ -54,10 +54,13 @@ void FlightController::lateUpdate() {
     heading += std::sin(glm::radians(bank)) * bankTurnRate * dt;
   }
   pitch = std::clamp(pitch + axis_.y * pitchRate * dt, -maxPitch, maxPitch);
+  const bool atCeiling = t.position().y >= ceiling;
+  if (atCeiling && pitch > 0.0f) pitch -= std::min(pitch, pitchRate * dt);  // level off
   // Euler order Z, X, Y: bank (right positive is a negative Z turn), nose up is a negative X turn.
   t.setRotation(Transform::fromEuler({-pitch, heading, -bank}));
 
-  const glm::vec3 want = t.forward() * speed;
+  glm::vec3 want = t.forward() * speed;
+  if (atCeiling && want.y > 0.0f) want.y = 0.0f;
   if (auto* rb = gameObject().getComponent<Rigidbody>(); rb && !rb->isKinematic()) {
     if (DirectVelocity) {
       rb->setVelocity(want);
@@ -84,6 +87,7 @@ void FlightController::reflect(ClassBuilder<FlightController>& c) {
       .field("bankTurnRate", &FlightController::bankTurnRate)
       .field("maxBank", &FlightController::maxBank)
       .field("maxPitch", &FlightController::maxPitch)
+      .field("ceiling", &FlightController::ceiling)
       .field("levelRate", &FlightController::levelRate)
       .field("SimpleControl", &FlightController::SimpleControl)
       .field("DirectVelocity", &FlightController::DirectVelocity)

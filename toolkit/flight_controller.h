@@ -29,6 +29,7 @@ class FlightController : public Component {
   float bankTurnRate = 60.0f;  ///< degrees per second of turn at 90 degrees of bank (normal mode)
   float maxBank = 40.0f;       ///< degrees of bank at full stick (simple mode)
   float maxPitch = 60.0f;      ///< degrees the nose may be above or below the horizon
+  float ceiling = 40.0f;       ///< world height it cannot climb above, so the sea floor stays in sight
   float levelRate = 1.5f;      ///< 1/s: how fast the roll rights itself when the stick is centred
   bool SimpleControl = false;  ///< simple steering mode (see above)
   bool DirectVelocity =
