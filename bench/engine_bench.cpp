@@ -53,7 +53,13 @@ benchmark::Counter perItem(const benchmark::State& state, int64_t items) {
 void BM_FrameStepDispatch(benchmark::State& state) {
   const int64_t n = state.range(0);
   dq::World world;
-  for (int64_t i = 0; i < n; ++i) world.createGameObject("Ticker").addComponent<Ticker>();
+  // Under 1,000-object groups: dispatch does not care, and tearing down this many roots one by one
+  // would cost seconds per run.
+  dq::GameObject* group = nullptr;
+  for (int64_t i = 0; i < n; ++i) {
+    if (i % 1000 == 0) group = &world.createGameObject("Group");
+    world.createGameObject("Ticker", group).addComponent<Ticker>();
+  }
   world.step(kFrame);  // first-run steps, so every measured frame is a plain one
   for (auto _ : state) world.step(kFrame);
   state.SetItemsProcessed(state.iterations() * n);
