@@ -64,39 +64,24 @@ struct Yard {
   }
 };
 
-// Three boxes in four at rest, one in four in the air.
-void BM_PhysicsStep(benchmark::State& state) {
+// One step of a yard of `state.range(0)` boxes; with `hopping`, one box in four is thrown up
+// every second, so it is always in the air or landing.
+void runYard(benchmark::State& state, bool hopping) {
   const int64_t n = state.range(0);
-  Yard yard(n, true);
+  Yard yard(n, hopping);
   for (auto _ : state) yard.step();
   state.SetItemsProcessed(state.iterations() * n);
   state.counters["per_body"] = perItem(state, n);
   state.counters["asleep"] = yard.asleep();
 }
-BENCHMARK(BM_PhysicsStep)
-    ->Arg(100)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime();
 
+// Three boxes in four at rest, one in four in the air.
+void BM_PhysicsStep(benchmark::State& state) { runYard(state, true); }
 // Every box at rest and asleep: what a settled level costs.
-void BM_PhysicsStepSettled(benchmark::State& state) {
-  const int64_t n = state.range(0);
-  Yard yard(n, false);
-  for (auto _ : state) yard.step();
-  state.SetItemsProcessed(state.iterations() * n);
-  state.counters["per_body"] = perItem(state, n);
-  state.counters["asleep"] = yard.asleep();
-}
-BENCHMARK(BM_PhysicsStepSettled)
-    ->Arg(100)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime();
+void BM_PhysicsStepSettled(benchmark::State& state) { runYard(state, false); }
+
+BENCHMARK(BM_PhysicsStep)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PhysicsStepSettled)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
