@@ -8,13 +8,11 @@ namespace dq {
 
 Component::Component() = default;
 
+World& Component::world() const { return owner_->world(); }
+
 Component::~Component() {
   if (!routines_.empty() && owner_) owner_->world().scheduler().stopAll(*this);
 }
-
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
-const Time& Component::time() const { return owner_->world().time(); }
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;

@@ -50,9 +50,11 @@ class Component : public Object {
   virtual void onCollisionEnter(const Collision&) {}  ///< two solid bodies began touching
 
   GameObject& gameObject() const { return *owner_; }
-  Transform& transform() const;
+  // Frame steps call these for every component every frame: inline, through pointers set when
+  // the component is attached.
+  Transform& transform() const { return *transform_; }
   World& world() const;
-  const Time& time() const;
+  const Time& time() const { return *time_; }
   const ClassInfo& classInfo() const { return *classInfo_; }
 
   bool enabled() const { return enabled_; }
@@ -79,6 +81,8 @@ class Component : public Object {
   friend class Scheduler;
 
   GameObject* owner_ = nullptr;
+  Transform* transform_ = nullptr;  // its object's transform
+  const Time* time_ = nullptr;      // its World's time
   const ClassInfo* classInfo_ = nullptr;
   uint8_t stepMask_ = 0;  // bit per Step the class overrides
   bool enabled_ = true;

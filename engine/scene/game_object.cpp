@@ -76,6 +76,8 @@ Component* GameObject::addComponent(const ClassInfo& cls) {
 Component* GameObject::attach(std::unique_ptr<Component> c, const ClassInfo& cls, uint8_t stepMask) {
   Component* raw = c.get();
   raw->owner_ = this;
+  raw->transform_ = &transform_;
+  raw->time_ = &world_->time();
   raw->classInfo_ = &cls;
   raw->stepMask_ = stepMask;
   components_.push_back(std::move(c));

@@ -56,14 +56,12 @@ glm::mat4 Transform::localToWorld() const {
 
 glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 
-glm::vec3 Transform::position() const {
-  const Transform* p = parentOf(*this);
-  return p ? glm::vec3(p->localToWorld() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+glm::vec3 Transform::positionUnderParent() const {
+  return glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f));
 }
 
-void Transform::setPosition(glm::vec3 world) {
-  const Transform* p = parentOf(*this);
-  localPosition_ = p ? glm::vec3(p->worldToLocal() * glm::vec4(world, 1.0f)) : world;
+void Transform::setPositionUnderParent(glm::vec3 world) {
+  localPosition_ = glm::vec3(parent_->worldToLocal() * glm::vec4(world, 1.0f));
 }
 
 glm::quat Transform::rotation() const {

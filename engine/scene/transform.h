@@ -25,8 +25,13 @@ class Transform {
   void setLocalEulerAngles(glm::vec3 degrees);
 
   /// World position: the parent chain applied to the local position.
-  glm::vec3 position() const;
-  void setPosition(glm::vec3 world);
+  glm::vec3 position() const { return parent_ ? positionUnderParent() : localPosition_; }
+  void setPosition(glm::vec3 world) {
+    if (parent_)
+      setPositionUnderParent(world);
+    else
+      localPosition_ = world;
+  }
   glm::quat rotation() const;
   void setRotation(glm::quat world);
   glm::vec3 eulerAngles() const;
@@ -59,7 +64,12 @@ class Transform {
   static glm::vec3 toEuler(glm::quat q);
 
  private:
+  friend class World;
+  glm::vec3 positionUnderParent() const;
+  void setPositionUnderParent(glm::vec3 world);
+
   GameObject& owner_;
+  const Transform* parent_ = nullptr;  // the parent object's transform; kept by the World
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};

@@ -266,6 +266,7 @@ void World::discardBuilt(GameObject& root) {
 
 void World::attachTo(GameObject& o, GameObject* parent, Scene* scene) {
   o.parent_ = parent;
+  o.transform_.parent_ = parent ? &parent->transform_ : nullptr;
   if (parent) {
     parent->children_.push_back(&o);
   } else {
@@ -304,6 +305,7 @@ void World::detach(GameObject& o) {
     eraseOne(o.scene_->roots_, &o);
   }
   o.parent_ = nullptr;
+  o.transform_.parent_ = nullptr;
 }
 
 void World::destroy(GameObject& object) {
