@@ -99,41 +99,41 @@ std::shared_ptr<Texture> makeNoiseTexture(std::string name, int size, int cell, 
   return std::make_shared<Texture>(std::move(name), size, size, std::move(px));
 }
 
-std::shared_ptr<Texture> makeSoftDotTexture(std::string name, int size) {
+namespace {
+// A clamped size × size texture whose texels come from `shade(dx, dy)`, with dx and dy running
+// from -1 to 1 across it: round interface shapes.
+template <class Shade>
+std::shared_ptr<Texture> makeRadialTexture(std::string name, int size, Shade shade) {
   size = std::max(size, 2);
   std::vector<uint8_t> px(size_t(size * size) * 4);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const float dx = (float(x) + 0.5f) / float(size) * 2.0f - 1.0f;
       const float dy = (float(y) + 0.5f) / float(size) * 2.0f - 1.0f;
-      const float r = std::sqrt(dx * dx + dy * dy);
-      const float a = std::clamp(1.0f - r, 0.0f, 1.0f);
-      put(px, size_t(y * size + x), {1, 1, 1, a * a * (3.0f - 2.0f * a)});
+      put(px, size_t(y * size + x), shade(dx, dy));
     }
   }
   auto t = std::make_shared<Texture>(std::move(name), size, size, std::move(px));
   t->repeat = false;
   return t;
 }
+}  // namespace
+
+std::shared_ptr<Texture> makeSoftDotTexture(std::string name, int size) {
+  return makeRadialTexture(std::move(name), size, [](float dx, float dy) {
+    const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+    return glm::vec4(1, 1, 1, a * a * (3.0f - 2.0f * a));
+  });
+}
 
 std::shared_ptr<Texture> makeRingTexture(std::string name, int size) {
-  size = std::max(size, 2);
-  std::vector<uint8_t> px(size_t(size * size) * 4);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      const float dx = (float(x) + 0.5f) / float(size) * 2.0f - 1.0f;
-      const float dy = (float(y) + 0.5f) / float(size) * 2.0f - 1.0f;
-      const float r = std::sqrt(dx * dx + dy * dy);
-      const float rim = std::clamp(1.0f - std::abs(r - 0.82f) / 0.14f, 0.0f, 1.0f);
-      const float inside = r < 0.82f ? 0.18f : 0.0f;
-      const float highlight =
-          std::clamp(1.0f - std::hypot(dx + 0.35f, dy + 0.35f) / 0.2f, 0.0f, 1.0f);
-      put(px, size_t(y * size + x), {1, 1, 1, std::max({rim, inside, highlight})});
-    }
-  }
-  auto t = std::make_shared<Texture>(std::move(name), size, size, std::move(px));
-  t->repeat = false;
-  return t;
+  return makeRadialTexture(std::move(name), size, [](float dx, float dy) {
+    const float r = std::sqrt(dx * dx + dy * dy);
+    const float rim = std::clamp(1.0f - std::abs(r - 0.82f) / 0.14f, 0.0f, 1.0f);
+    const float inside = r < 0.82f ? 0.18f : 0.0f;
+    const float highlight = std::clamp(1.0f - std::hypot(dx + 0.35f, dy + 0.35f) / 0.2f, 0.0f, 1.0f);
+    return glm::vec4(1, 1, 1, std::max({rim, inside, highlight}));
+  });
 }
 
 std::shared_ptr<Texture> makeBuiltinTexture(const std::string& n) {

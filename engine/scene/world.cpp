@@ -330,14 +330,19 @@ void World::flushDestroyQueue() {
   }
 }
 
-void World::destroyComponentNow(Component& c) {
+void World::runDestructionSteps(Component& c) {
   if (!c.routines_.empty()) scheduler_.stopAll(c);
   componentBecameInactive(c);
+  // Only a component whose creation step ran gets a destruction step.
   if (c.awoken_ && !c.destroyed_) {
     c.destroyed_ = true;
     c.onDestroy();
   }
   c.destroyed_ = true;
+}
+
+void World::destroyComponentNow(Component& c) {
+  runDestructionSteps(c);
   auto& list = c.owner_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
@@ -351,16 +356,7 @@ void World::destroyNow(GameObject& o) {
   std::function<void(GameObject&)> destroySteps = [&](GameObject& x) {
     std::vector<GameObject*> children = x.children_;
     for (GameObject* c : children) destroySteps(*c);
-    for (size_t i = 0; i < x.components_.size(); ++i) {
-      Component& c = *x.components_[i];
-      if (!c.routines_.empty()) scheduler_.stopAll(c);
-      componentBecameInactive(c);
-      if (c.awoken_ && !c.destroyed_) {
-        c.destroyed_ = true;
-        c.onDestroy();
-      }
-      c.destroyed_ = true;
-    }
+    for (size_t i = 0; i < x.components_.size(); ++i) runDestructionSteps(*x.components_[i]);
   };
   destroySteps(o);
   detach(o);

@@ -169,6 +169,7 @@ class World {
   void flushDestroyQueue();
   void destroyNow(GameObject& o);
   void destroySceneObjects(Scene& scene);
+  void runDestructionSteps(Component& c);  // routines stopped, disabled step, destruction step
   void destroyComponentNow(Component& c);
   void detach(GameObject& o);
   void attachTo(GameObject& o, GameObject* parent, Scene* scene);
