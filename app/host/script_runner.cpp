@@ -534,19 +534,22 @@ bool ScriptRunner::runCommand(const Command& c) {
     }
     case CommandKind::Call: {
       const Call& call = c.as<Call>();
-      if (call.args.size() > 1) {
-        fail(c.line, c.text + ": methods called by name take at most one argument");
+      if (call.args.size() > 2) {
+        fail(c.line, c.text + ": methods called by name take at most two arguments");
         return true;
       }
-      dq::Value arg;
-      if (!call.args.empty()) {
-        auto v = argValue(call.args[0], error);
+      dq::ValueList args;
+      for (const auto& a : call.args) {
+        auto v = argValue(a, error);
         if (!v) {
           fail(c.line, c.text + ": " + error);
           return true;
         }
-        arg = *v;
+        args.push_back(*v);
       }
+      dq::Value arg;
+      if (args.size() == 1) arg = args[0];
+      if (args.size() == 2) arg = dq::Value(std::move(args));
       Target t = resolve(call.ref);
       if (!callOn(t, call.method, arg, error)) fail(c.line, c.text + ": " + error);
       return true;

@@ -34,8 +34,9 @@ struct FieldInfo {
   std::function<bool(void* self, const Value& value, std::string& error)> set;  ///< empty: read-only
 };
 
-/// Argument a named method takes (at most one).
-enum class ArgKind { None, Int, Float, Text, Object };
+/// Argument a named method takes: none, one value, or (Pair) a list of two values, which only
+/// automation scripts pass (`call /Enemy:DamageManager.ApplyDamage 50 @/Bike`).
+enum class ArgKind { None, Int, Float, Text, Object, Pair };
 
 struct MethodInfo {
   std::string name;
@@ -188,6 +189,33 @@ class ClassBuilder {
       Arg a{};
       if (!ValueCodec<Arg>::decode(v, a, err)) return false;
       (detail::selfAs<T>(self)->*fn)(a);
+      return true;
+    };
+    info_.methods_.push_back(std::move(m));
+    return *this;
+  }
+
+  /// A method callable by name with two arguments, each an int, float, text or object; the call
+  /// passes them as a list of two values.
+  template <class C, class A, class B>
+  ClassBuilder& method(std::string n, void (C::*fn)(A, B)) {
+    static_assert(std::is_base_of_v<C, T>);
+    using ArgA = std::decay_t<A>;
+    using ArgB = std::decay_t<B>;
+    MethodInfo m;
+    m.name = std::move(n);
+    m.arg = ArgKind::Pair;
+    m.call = [fn](void* self, const Value& v, std::string& err) {
+      const ValueList* l = v.asList();
+      if (!l || l->size() != 2) {
+        err = "takes two arguments";
+        return false;
+      }
+      ArgA a{};
+      ArgB b{};
+      if (!ValueCodec<ArgA>::decode((*l)[0], a, err) || !ValueCodec<ArgB>::decode((*l)[1], b, err))
+        return false;
+      (detail::selfAs<T>(self)->*fn)(a, b);
       return true;
     };
     info_.methods_.push_back(std::move(m));

@@ -127,7 +127,11 @@ struct ValueCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
   static const char* typeName() { return "object"; }
   static Value encode(const Ref<T>& r) { return static_cast<Object*>(r.get()); }
   static bool decode(const Value& v, Ref<T>& out, std::string& err) {
-    if (v.isNone()) { out = nullptr; return true; }
+    // A reference to an object destroyed since is none, as every Ref to it now reads.
+    if (v.isNone() || (v.kind() == ValueKind::Object && !v.asObject())) {
+      out = nullptr;
+      return true;
+    }
     Object* o = v.asObject();
     if (!o) {
       err = std::string("expected an object reference, got ") + kindName(v.kind());
@@ -139,6 +143,20 @@ struct ValueCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
       return false;
     }
     out = t;
+    return true;
+  }
+};
+
+/// A plain pointer argument of a method called by name: decoded as a Ref, so a destroyed object
+/// arrives as nullptr.
+template <class T>
+struct ValueCodec<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+  static const char* typeName() { return "object"; }
+  static Value encode(T* p) { return static_cast<Object*>(p); }
+  static bool decode(const Value& v, T*& out, std::string& err) {
+    Ref<T> r;
+    if (!ValueCodec<Ref<T>>::decode(v, r, err)) return false;
+    out = r.get();
     return true;
   }
 };

@@ -101,7 +101,8 @@ void DamageManager::reflect(dq::ClassBuilder<DamageManager>& c) {
       .field("HP", &DamageManager::HP)
       .field("HPmax", &DamageManager::HPmax)
       .field("OnFireParticle", &DamageManager::OnFireParticle)
-      .field("once", &DamageManager::once);
+      .field("once", &DamageManager::once)
+      .method("ApplyDamage", &DamageManager::ApplyDamage);
 }
 
 }  // namespace game
