@@ -38,8 +38,8 @@ void BikeController::fixedUpdate() {
   throttle = std::isfinite(throttle) ? std::clamp(throttle, -1.0f, 1.0f) : 0.0f;
   steering = std::isfinite(steering) ? std::clamp(steering, -1.0f, 1.0f) : 0.0f;
   brake = std::isfinite(brake) ? std::clamp(brake, 0.0f, 1.0f) : 0.0f;
-  if (centerOfMassShift != appliedShift_) {
-    appliedShift_ = centerOfMassShift;
+  if (centerOfMassShift * shiftScale != appliedShift_) {
+    appliedShift_ = centerOfMassShift * shiftScale;
     rb->setCenterOfMass(baseCenterOfMass_ + appliedShift_);
   }
 
@@ -130,6 +130,7 @@ void BikeController::reflect(ClassBuilder<BikeController>& c) {
       .field("yawDamping", &BikeController::yawDamping)
       .field("uprightTorque", &BikeController::uprightTorque)
       .field("centerOfMassShift", &BikeController::centerOfMassShift)
+      .field("shiftScale", &BikeController::shiftScale)
       .field("throttle", &BikeController::throttle)
       .field("steering", &BikeController::steering)
       .field("brake", &BikeController::brake)

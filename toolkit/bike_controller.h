@@ -36,6 +36,7 @@ class BikeController : public Component {
   float uprightTorque = 900.0f;    ///< N·m per radian of tilt while airborne
   /// Moves the body's centre of mass by this (own axes) from where it was when it started.
   glm::vec3 centerOfMassShift{0.0f};
+  float shiftScale = 1.0f;  ///< metres the centre of mass moves per unit of centerOfMassShift
 
   // ---- inputs (set by code, or read from the controls when useControls) ----
   float throttle = 0.0f;                    ///< -1 (reverse) .. 1

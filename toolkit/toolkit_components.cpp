@@ -5,13 +5,16 @@
 #include "toolkit/bike_controller.h"
 #include "toolkit/camera_switcher.h"
 #include "toolkit/car_controller.h"
+#include "toolkit/chase_camera.h"
 #include "toolkit/enemy_flight_ai.h"
 #include "toolkit/flight_controller.h"
 #include "toolkit/heads_up_display.h"
+#include "toolkit/path_mover.h"
 #include "toolkit/player_death.h"
 #include "toolkit/projectile.h"
 #include "toolkit/radar_map.h"
 #include "toolkit/timed_destroy.h"
+#include "toolkit/traffic_spawner.h"
 #include "toolkit/vehicle_swap.h"
 #include "toolkit/weapon_launcher.h"
 #include "toolkit/weapon_switcher.h"
@@ -36,6 +39,9 @@ void registerToolkitComponents() {
   registry.add<TimedDestroy>();
   registry.add<WeaponTrigger>();
   registry.add<VehicleSwap>();
+  registry.add<ChaseCamera>();
+  registry.add<PathMover>();
+  registry.add<TrafficSpawner>();
 }
 
 }  // namespace dq::kit
