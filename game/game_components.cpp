@@ -15,8 +15,22 @@
 #include "game/combat/weapon_controller1.h"
 #include "game/controls/player_controller.h"
 #include "game/core/game_manager1.h"
+#include "game/level/change_shift_center.h"
+#include "game/level/check_level_complete.h"
+#include "game/level/checkpoint.h"
+#include "game/level/collision_script.h"
 #include "game/level/fade_in_out.h"
+#include "game/level/parking_bar.h"
+#include "game/level/next_task.h"
+#include "game/level/parking_spot.h"
+#include "game/level/player_check.h"
 #include "game/level/pt07_game_play.h"
+#include "game/level/runtimechild.h"
+#include "game/level/set_car_pos.h"
+#include "game/level/text_reading.h"
+#include "game/level/timer.h"
+#include "game/menus/scene_stub.h"
+#include "game/selection/vexicleselection.h"
 #include "game/ui_effects/blink_effect.h"
 #include "game/ui_effects/fps_display.h"
 #include "game/ui_effects/particles_on_off.h"
@@ -36,6 +50,18 @@ void registerGameComponents() {
   // Level play
   registry.add<FadeInOut>();
   registry.add<PT07GamePlay>();
+  registry.add<TextReading>();
+  registry.add<Timer>();
+  registry.add<ParkingBar>();
+  registry.add<ParkingSpot>();
+  registry.add<NextTask>();
+  registry.add<CollisionScript>();
+  registry.add<PlayerCheck>();
+  registry.add<runtimechild>();
+  registry.add<SetCarPos>();
+  registry.add<ChangeShiftCenter>();
+  registry.add<CheckLevelComplete>();
+  registry.add<Checkpoint>();
   // Combat
   registry.add<WeaponController1>();
   registry.add<GetWeaponLauncher>();
@@ -49,6 +75,8 @@ void registerGameComponents() {
   registry.add<GameManager>();
   registry.add<DamageManager>();
   registry.add<OnHitPlayer>();
+  // Priced vehicle selection
+  registry.add<vexicleselection>();
   // Controls
   registry.add<PlayerController>();
   // Interface effects
@@ -59,6 +87,9 @@ void registerGameComponents() {
   registry.add<fpsDisplay>();
   registry.add<ScaleBtnEffect>();
   registry.add<ParticlesOnOff>();
+
+  // Stand-in menu screens
+  registry.add<SceneStub>();
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/reflect/class_info.h"
 #include "game/core/game_manager1.h"
 #include "game/core/manager.h"
+#include "game/level/pt07_game_play.h"
 
 namespace dq::host {
 
@@ -17,6 +18,11 @@ void registerGameGlobals(GameHost& host) {
   host.addGlobal("GameManager1.Instance", [] {
     game::GameManager1* m = game::GameManager1::Instance();
     return GlobalTarget{static_cast<Component*>(m), m ? &m->classInfo() : nullptr, m};
+  });
+  // The level controller of the running level, as other components reach it.
+  host.addGlobal("PT07GamePlay.gamePlayScript", [] {
+    game::PT07GamePlay* g = game::PT07GamePlay::gamePlayScript.get();
+    return GlobalTarget{static_cast<Component*>(g), g ? &g->classInfo() : nullptr, g};
   });
 }
 
