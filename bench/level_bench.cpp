@@ -1,0 +1,205 @@
+// One level of the "GamePlay" scene in full combat, through the real game host: how long the scene
+// takes to load (from the load request to the first frame of the briefing), then frames per
+// second with the level started, the player driving in circles with both guns firing and every
+// enemy of the level attacking. Nobody dies, so the load stays the same for the whole run.
+//
+//   level_bench [--level N] [--vehicle N] [--frames N] [--warmup N] [--loads N] [--window]
+//               [--resolution WxH] [--data-dir DIR]
+//
+// Headless by default (logic and physics only). With --window it draws every frame into a window
+// of the given size with vsync off; run it with SDL_VIDEODRIVER=offscreen (or under xvfb-run) to
+// measure Mesa's software renderer.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/host/game_host.h"
+#include "engine/platform/sdl_platform.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/world.h"
+#include "game/combat/damage_manager.h"
+#include "game/core/pref_keys.h"
+#include "game/level/pt07_game_play.h"
+
+#ifndef DQ_CONTENT_DIR
+#define DQ_CONTENT_DIR "content"
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+  int level = 10;
+  int vehicle = 0;
+  int frames = 3000;
+  int warmup = 120;
+  int loads = 5;
+  bool window = false;
+  int width = 1280;
+  int height = 720;
+  std::string dataDir = (std::filesystem::temp_directory_path() / "deepquad-level-bench").string();
+};
+
+bool parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--window") {
+      o.window = true;
+      continue;
+    }
+    if (i + 1 >= argc) return false;
+    const char* v = argv[++i];
+    if (a == "--level") o.level = std::atoi(v);
+    else if (a == "--vehicle") o.vehicle = std::atoi(v);
+    else if (a == "--frames") o.frames = std::atoi(v);
+    else if (a == "--warmup") o.warmup = std::atoi(v);
+    else if (a == "--loads") o.loads = std::atoi(v);
+    else if (a == "--data-dir") o.dataDir = v;
+    else if (a == "--resolution") {
+      if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2) return false;
+    } else return false;
+  }
+  return o.frames > 0 && o.warmup >= 0 && o.loads > 0 && o.width > 0 && o.height > 0;
+}
+
+int countTagged(dq::World& world, const char* tag) {
+  int n = 0;
+  for (dq::GameObject* o : world.findGameObjectsWithTag(tag))
+    if (!o->isPendingDestroy()) ++n;
+  return n;
+}
+
+double seconds(Clock::time_point from) {
+  return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+// Runs frames until `scene` is the active scene and has run one frame; the seconds it took.
+double loadAndTime(dq::host::GameHost& host, const char* scene) {
+  dq::World& world = host.world();
+  const auto t0 = Clock::now();
+  world.loadScene(scene);
+  for (int guard = 0; guard < 10; ++guard) {
+    host.step();
+    if (world.activeScene() && world.activeScene()->name() == scene) break;
+  }
+  return seconds(t0);
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (!parse(argc, argv, opt)) {
+    std::fprintf(stderr,
+                 "usage: level_bench [--level N] [--vehicle N] [--frames N] [--warmup N] [--loads N] "
+                 "[--window] [--resolution WxH] [--data-dir DIR]\n");
+    return 2;
+  }
+  dq::host::HostOptions ho;
+  ho.dataDir = opt.dataDir;
+  ho.contentDir = DQ_CONTENT_DIR;
+  ho.dt = 1.0 / 60.0;
+  ho.quiet = true;
+  ho.screen = {opt.width, opt.height};
+  dq::host::GameHost host(ho);
+  std::string error;
+  if (!host.init(error)) {
+    std::fprintf(stderr, "level_bench: %s\n", error.c_str());
+    return 2;
+  }
+  if (opt.window) {
+    dq::WindowOptions window;
+    window.width = opt.width;
+    window.height = opt.height;
+    window.vsync = false;
+    if (!host.openWindow(window, error)) {
+      std::fprintf(stderr, "level_bench: cannot open the window: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  host.prefs().setInt(game::kCurrentLevel, opt.level);
+  host.prefs().setInt(game::kVehicleNumber, opt.vehicle);
+  if (!host.loadFirstScene("MainMenu", error)) {
+    std::fprintf(stderr, "level_bench: %s\n", error.c_str());
+    return 2;
+  }
+  host.step();
+  dq::World& world = host.world();
+
+  // The first load also reads every asset the level uses from disk; later ones find them cached,
+  // as a replay does.
+  std::vector<double> loads;
+  for (int i = 0; i < opt.loads; ++i) {
+    loads.push_back(loadAndTime(host, "GamePlay"));
+    if (i + 1 < opt.loads) loadAndTime(host, "MainMenu");
+  }
+  game::PT07GamePlay* level = game::PT07GamePlay::gamePlayScript.get();
+  if (!level || world.activeScene()->name() != "GamePlay") {
+    std::fprintf(stderr, "level_bench: GamePlay did not load\n");
+    return 2;
+  }
+  level->StartLevel();
+  host.step();
+  for (game::DamageManager* d : world.findObjectsOfType<game::DamageManager>(true)) d->HP = 1'000'000;
+  const int enemiesAtStart = countTagged(world, "Enemy");
+
+  // The player holds the throttle, weaves left and right and keeps both guns firing.
+  const bool canDrive = bool(host.setAxis) && bool(host.pressButton);
+  if (canDrive) {
+    host.setAxis("Vertical", 1.0f);
+    host.pressButton("Fire1", true);
+    host.pressButton("Fire2", true);
+  }
+  auto steer = [&](int frame) {
+    if (canDrive) host.setAxis("Horizontal", std::sin(float(frame) * 0.01f));
+  };
+  for (int f = 0; f < opt.warmup; ++f) {
+    steer(f);
+    host.step();
+  }
+  double total = 0.0;
+  double worst = 0.0;
+  long bulletSum = 0;
+  for (int f = 0; f < opt.frames; ++f) {
+    steer(opt.warmup + f);
+    const auto t0 = Clock::now();
+    host.step();
+    const double s = seconds(t0);
+    total += s;
+    worst = std::max(worst, s);
+    bulletSum += countTagged(world, "Bullet") + countTagged(world, "EnemyBullet");
+  }
+  long damage = 0;
+  for (game::DamageManager* d : world.findObjectsOfType<game::DamageManager>(true))
+    damage += 1'000'000 - d->HP;
+
+  std::printf("level %d, %s: load of GamePlay %.1f ms first, %.1f ms median of %d\n", opt.level,
+              opt.window ? "drawn in a window" : "headless", loads.front() * 1000.0,
+              median(loads) * 1000.0, opt.loads);
+  std::printf(
+      "%d frames after %d warm-up, dt 1/60, physics 50 Hz%s: %.0f fps, %.3f ms per frame (worst "
+      "%.2f ms)\n",
+      opt.frames, opt.warmup, opt.window ? "" : ", nothing drawn", double(opt.frames) / total,
+      total * 1000.0 / opt.frames, worst * 1000.0);
+  std::printf(
+      "%d enemy cars at the start, %d at the end; %d traffic cars; %.0f projectiles in flight on "
+      "average; %ld hit points taken; %zu objects in the world\n",
+      enemiesAtStart, countTagged(world, "Enemy"), countTagged(world, "TrafficCar"),
+      double(bulletSum) / opt.frames, damage, world.objectCount());
+  host.shutdown();
+  return enemiesAtStart > 0 ? 0 : 1;
+}
