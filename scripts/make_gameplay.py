@@ -596,7 +596,7 @@ def canvas_objects():
                       label("Caption", "HULL", 28, (0, 0.5), (12, 0), (200, 40), "MiddleLeft", pivot=(0, 0.5))]),
         obj("TimerBack", [rect((0, 1), (0, 1), (40, -96), (250, 76), (0, 1)), comp("Image", color=[0, 0, 0, 0.45])]),
         obj("Timer", [rect((0, 1), (0, 1), (40, -96), (250, 76), (0, 1)),
-                      comp("Text", text="0:0", fontSize=56, font=FONT, alignment="MiddleCenter", color=WHITE,
+                      comp("Text", text="--:--", fontSize=56, font=FONT, alignment="MiddleCenter", color=WHITE,
                            raycastTarget=False),
                       comp("Timer", timerText=ref("/Canvas/Hud/Timer"))]),
         obj("KillBack", [rect((0.5, 1), (0.5, 1), (0, -30), (460, 84), (0.5, 1)), comp("Image", color=[0, 0, 0, 0.45])]),

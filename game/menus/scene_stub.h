@@ -11,7 +11,8 @@ namespace game {
 class SceneStub : public dq::Component {
  public:
   void start() override;
-  /// Opens "GamePlay" (bound to the screen's play button).
+  /// Opens "GamePlay" (bound to the screen's play button); on a fresh store it first stores
+  /// level 1 as unlocked and chosen.
   void Play();
   /// Opens "MainMenu" (bound to a home button).
   void Home();
