@@ -551,9 +551,13 @@ def label(name, text, size, anchor=(0.5, 0.5), pos=(0, 0), box=(400, 80), align=
                            raycastTarget=False), *extra])
 
 
-def button(name, text, anchor, pos, size, on_click, color=(0.1, 0.45, 0.7, 0.9), font_size=40):
+def button(name, text, anchor, pos, size, on_click, color=(0.1, 0.45, 0.7, 0.9), font_size=40, key=None):
+    """An interface button; `key` is the named control (keyboard, gamepad) that also presses it."""
+    settings = dict(onClick=[on_click])
+    if key:
+        settings["shortcut"] = key
     return obj(name, [rect(anchor, anchor, pos, size), comp("Image", color=list(color)),
-                      comp("Button", onClick=[on_click])],
+                      comp("Button", **settings)],
                children=[obj("Label", [fill(), comp("Text", text=text, fontSize=font_size, font=FONT,
                                                     alignment="MiddleCenter", color=WHITE, raycastTarget=False)])])
 
@@ -616,11 +620,11 @@ def canvas_objects():
     controls = obj("Controls", [fill()], children=[
         obj("ModeButton", [rect((1, 0.5), (1, 0.5), (-150, 80), (180, 180)),
                            comp("Image", sprite=asset("sprite", "mode_fly"), color=WHITE),
-                           comp("Button", onClick=[call("ChangeMode")]),
+                           comp("Button", onClick=[call("ChangeMode")], shortcut="Mode"),
                            comp("ScaleBtnEffect", enabled=False, targetScale=[1.25, 1.25, 1.25])]),
         obj("PauseButton", [rect((1, 1), (1, 1), (-350, -40), (110, 110), (1, 1)),
                             comp("Image", sprite=asset("sprite", "builtin/dot"), color=[0.05, 0.2, 0.3, 0.75]),
-                            comp("Button", onClick=[call("Pause")])],
+                            comp("Button", onClick=[call("Pause")], shortcut="Cancel")],
             children=[obj("BarL", [rect((0.5, 0.5), (0.5, 0.5), (-14, 0), (16, 50)),
                                    comp("Image", color=WHITE, raycastTarget=False)]),
                       obj("BarR", [rect((0.5, 0.5), (0.5, 0.5), (14, 0), (16, 50)),
@@ -655,22 +659,25 @@ def canvas_objects():
                            raycastTarget=False),
                       comp("TextReading", thisText=ref("/Canvas/StoryPanel/Story"))]),
         button("StartButton", "START", (0.5, 0), (0, 100), (380, 110), call("StartLevel"),
-               color=(0.1, 0.6, 0.3, 0.95), font_size=52),
+               color=(0.1, 0.6, 0.3, 0.95), font_size=52, key="Submit"),
     ])
     pause = panel("PausePanel", "PAUSED", WHITE, [
-        button("Resume", "RESUME", (0.5, 0.5), (0, 110), (440, 100), call("Resume"), (0.1, 0.6, 0.3, 0.95)),
+        button("Resume", "RESUME", (0.5, 0.5), (0, 110), (440, 100), call("Resume"), (0.1, 0.6, 0.3, 0.95),
+               key="Submit"),
         button("Respawn", "RESPAWN", (0.5, 0.5), (0, -10), (440, 100), call("Respawn")),
         button("Replay", "RESTART", (0.5, 0.5), (-120, -140), (220, 100), call("Replay")),
         button("Home", "HOME", (0.5, 0.5), (120, -140), (220, 100), call("GotoMenu")),
     ], size=(760, 640), hidden_scale=False)
     game_over = panel("GameOverPanel", "MISSION FAILED", [1, 0.35, 0.25, 1], [
         label("Text", "Your quad did not make it.", 44, (0.5, 0.5), (0, 40), (900, 80)),
-        button("Replay", "RETRY", (0.5, 0), (-170, 110), (300, 110), call("Replay"), (0.1, 0.6, 0.3, 0.95)),
+        button("Replay", "RETRY", (0.5, 0), (-170, 110), (300, 110), call("Replay"), (0.1, 0.6, 0.3, 0.95),
+               key="Submit"),
         button("Home", "HOME", (0.5, 0), (170, 110), (300, 110), call("GotoMenu")),
     ])
     time_over = panel("TimeOverPanel", "TIME OVER", [1, 0.6, 0.2, 1], [
         label("Text", "The clock ran out.", 44, (0.5, 0.5), (0, 40), (900, 80)),
-        button("Replay", "RETRY", (0.5, 0), (-170, 110), (300, 110), call("Replay"), (0.1, 0.6, 0.3, 0.95)),
+        button("Replay", "RETRY", (0.5, 0), (-170, 110), (300, 110), call("Replay"), (0.1, 0.6, 0.3, 0.95),
+               key="Submit"),
         button("Home", "HOME", (0.5, 0), (170, 110), (300, 110), call("GotoMenu")),
     ])
     complete = panel("LevelCompletePanel", "MISSION COMPLETE", [0.4, 1, 0.5, 1], [
@@ -678,7 +685,8 @@ def canvas_objects():
         obj("Well", active=False, children=[
             label("Text", "Well done! Every level is cleared.", 44, (0.5, 0.5), (0, 40), (900, 80),
                   color=[1, 0.85, 0.3, 1])]),
-        button("Next", "NEXT", (0.5, 0), (-300, 110), (260, 110), call("NextLevel"), (0.1, 0.6, 0.3, 0.95)),
+        button("Next", "NEXT", (0.5, 0), (-300, 110), (260, 110), call("NextLevel"), (0.1, 0.6, 0.3, 0.95),
+               key="Submit"),
         button("Replay", "REPLAY", (0.5, 0), (0, 110), (260, 110), call("Replay")),
         button("Home", "HOME", (0.5, 0), (300, 110), (260, 110), call("GotoMenu")),
     ])

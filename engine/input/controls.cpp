@@ -34,6 +34,9 @@ Controls::Controls() {
   mapKey(SDLK_c, "C");
   mapKey(SDLK_RETURN, "Submit");
   mapKey(SDLK_ESCAPE, "Cancel");
+  mapKey(SDLK_TAB, "Mode");
+  mapKey(SDLK_m, "Mode");
+  mapKey(SDLK_LSHIFT, "Brake");
   mapPadAxis(GamepadAxis::LeftX, "Horizontal", false);
   mapPadAxis(GamepadAxis::LeftY, "Vertical", true);
   mapPadAxis(GamepadAxis::RightX, "Mouse X", false);
@@ -45,6 +48,7 @@ Controls::Controls() {
   mapPadButton(GamepadButton::B, "Fire2");
   mapPadButton(GamepadButton::LeftShoulder, "Fire2");
   mapPadButton(GamepadButton::Y, "C");
+  mapPadButton(GamepadButton::X, "Mode");
   mapPadButton(GamepadButton::Start, "Submit");
   mapPadButton(GamepadButton::Back, "Cancel");
 }

@@ -1,6 +1,7 @@
 #include "engine/ui/button.h"
 
 #include "engine/core/log.h"
+#include "engine/input/controls.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 
@@ -33,8 +34,21 @@ void Button::click() {
   for (auto& fn : fns) fn();
 }
 
+void Button::update() {
+  if (shortcut.empty()) return;
+  const Controls* controls = Controls::current();
+  if (!controls || !controls->buttonDown(shortcut) || !isInteractable()) return;
+  // A panel that grows in from scale 0 (or a control group hidden by scaling) is not there yet.
+  const glm::vec3 s = transform().lossyScale();
+  if (s.x == 0.0f || s.y == 0.0f) return;
+  click();
+}
+
 void Button::reflect(ClassBuilder<Button>& c) {
-  c.name("Button").base<Selectable>().field("onClick", &Button::onClick);
+  c.name("Button")
+      .base<Selectable>()
+      .field("onClick", &Button::onClick)
+      .field("shortcut", &Button::shortcut);
 }
 
 }  // namespace dq

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/reflect/call_binding.h"
@@ -14,6 +15,10 @@ class Button : public Selectable, public PointerClickHandler {
  public:
   /// Named calls made on every click, in order (set from scene files).
   std::vector<CallBinding> onClick;
+  /// A named control button ("Submit", "Cancel") that clicks this button when pressed, so a
+  /// keyboard or gamepad player reaches it too; empty: none. Only while the button can be seen:
+  /// shown, interactable and not scaled to nothing.
+  std::string shortcut;
 
   /// Adds a function called on every click after the click list; returns an id for removeListener.
   int addListener(std::function<void()> listener);
@@ -23,6 +28,8 @@ class Button : public Selectable, public PointerClickHandler {
   /// Runs the click list and the listeners now, if the button is interactable. A binding that
   /// fails logs one warning naming the button.
   void click();
+
+  void update() override;  ///< the shortcut
 
   static void reflect(ClassBuilder<Button>& c);
 

@@ -2,6 +2,8 @@
 // the "went down this frame" bookkeeping they share.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <SDL_keycode.h>
 
 #include "engine/input/controls.h"
@@ -9,6 +11,7 @@
 #include "engine/input/touch_button.h"
 #include "engine/input/touch_stick.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
@@ -52,6 +55,45 @@ class ControlsTest : public ::testing::Test {
   UiSystem ui{world};
   GameObject* canvas = nullptr;
 };
+
+TEST_F(ControlsTest, AButtonShortcutClicksOnlyWhileTheButtonCanBeSeen) {
+  GameObject& o = widget("Start", {0, 0}, {100, 100});
+  Button* b = o.addComponent<Button>();
+  b->shortcut = "Submit";
+  int clicks = 0;
+  b->addListener([&] { ++clicks; });
+  frame();
+  auto pressOnce = [&] {
+    controls().scriptPress("Submit");
+    frame();
+    frame();  // held: clicks once, on the frame it went down
+    controls().scriptRelease("Submit");
+    frame();
+  };
+  pressOnce();
+  EXPECT_EQ(clicks, 1);
+
+  struct Case {
+    const char* what;
+    std::function<void()> hide, show;
+  };
+  const Case unseen[] = {
+      {"scaled to nothing", [&] { o.transform().setLocalScale(glm::vec3(0.0f)); },
+       [&] { o.transform().setLocalScale(glm::vec3(1.0f)); }},
+      {"its panel scaled to nothing", [&] { canvas->transform().setLocalScale({0, 0, 0}); },
+       [&] { canvas->transform().setLocalScale({1, 1, 1}); }},
+      {"hidden", [&] { o.setActive(false); }, [&] { o.setActive(true); }},
+      {"not interactable", [&] { b->interactable = false; }, [&] { b->interactable = true; }},
+  };
+  for (const Case& c : unseen) {
+    c.hide();
+    pressOnce();
+    c.show();
+    EXPECT_EQ(clicks, 1) << c.what;
+  }
+  pressOnce();
+  EXPECT_EQ(clicks, 2);
+}
 
 TEST_F(ControlsTest, ScriptedPressIsDownForOneFrameAndHeldUntilReleased) {
   controls().scriptPress("Fire1");
