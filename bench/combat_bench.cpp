@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,17 +17,18 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "app/host/game_host.h"
+#include "bench/game_bench_support.h"
 #include "engine/content/asset_library.h"
 #include "engine/content/prefab.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "game/combat/damage_manager.h"
 
-#ifndef DQ_CONTENT_DIR
-#define DQ_CONTENT_DIR "content"
-#endif
-
 namespace {
+
+using dq::bench::countTagged;
+using dq::bench::damageTaken;
+using dq::bench::makeDurable;
 
 struct Options {
   int frames = 3000;
@@ -36,7 +36,7 @@ struct Options {
   int enemies = 10;
   int traffic = 20;
   int projectiles = 200;
-  std::string dataDir = (std::filesystem::temp_directory_path() / "deepquad-combat-bench").string();
+  std::string dataDir = dq::bench::defaultDataDir("deepquad-combat-bench");
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -55,18 +55,7 @@ bool parse(int argc, char** argv, Options& o) {
   return o.frames > 0 && o.warmup >= 0;
 }
 
-// Hits still land and count, but nobody dies: the load stays the same for the whole run and the
-// player's death does not end the game halfway.
-void makeDurable(dq::World& world) {
-  for (game::DamageManager* d : world.findObjectsOfType<game::DamageManager>(true)) d->HP = 1'000'000;
-}
 
-int countTagged(dq::World& world, const char* tag) {
-  int n = 0;
-  for (dq::GameObject* o : world.findGameObjectsWithTag(tag))
-    if (!o->isPendingDestroy()) ++n;
-  return n;
-}
 
 }  // namespace
 
@@ -78,11 +67,7 @@ int main(int argc, char** argv) {
                  "[--projectiles N] [--data-dir DIR]\n");
     return 2;
   }
-  dq::host::HostOptions ho;
-  ho.dataDir = opt.dataDir;
-  ho.contentDir = DQ_CONTENT_DIR;
-  ho.dt = 1.0 / 60.0;
-  ho.quiet = true;
+  dq::host::HostOptions ho = dq::bench::hostOptions(opt.dataDir);
   dq::host::GameHost host(ho);
   std::string error;
   if (!host.init(error) || !host.loadFirstScene("CombatRange", error)) {
@@ -167,9 +152,7 @@ int main(int argc, char** argv) {
     minTraffic = std::min(minTraffic, countTagged(world, "TrafficCar"));
   }
   // Hit points taken from the vehicles show the rounds really hit.
-  long damage = 0;
-  for (game::DamageManager* d : world.findObjectsOfType<game::DamageManager>(true))
-    damage += 1'000'000 - d->HP;
+  const long damage = damageTaken(world);
   const int enemies = countTagged(world, "Enemy");
   const int traffic = countTagged(world, "TrafficCar");
   std::printf(

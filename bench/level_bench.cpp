@@ -15,11 +15,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/host/game_host.h"
+#include "bench/game_bench_support.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/scene/game_object.h"
@@ -29,11 +29,11 @@
 #include "game/core/pref_keys.h"
 #include "game/level/pt07_game_play.h"
 
-#ifndef DQ_CONTENT_DIR
-#define DQ_CONTENT_DIR "content"
-#endif
-
 namespace {
+
+using dq::bench::countTagged;
+using dq::bench::damageTaken;
+using dq::bench::makeDurable;
 
 using Clock = std::chrono::steady_clock;
 
@@ -46,7 +46,7 @@ struct Options {
   bool window = false;
   int width = 1280;
   int height = 720;
-  std::string dataDir = (std::filesystem::temp_directory_path() / "deepquad-level-bench").string();
+  std::string dataDir = dq::bench::defaultDataDir("deepquad-level-bench");
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -71,12 +71,6 @@ bool parse(int argc, char** argv, Options& o) {
   return o.frames > 0 && o.warmup >= 0 && o.loads > 0 && o.width > 0 && o.height > 0;
 }
 
-int countTagged(dq::World& world, const char* tag) {
-  int n = 0;
-  for (dq::GameObject* o : world.findGameObjectsWithTag(tag))
-    if (!o->isPendingDestroy()) ++n;
-  return n;
-}
 
 double seconds(Clock::time_point from) {
   return std::chrono::duration<double>(Clock::now() - from).count();
@@ -109,11 +103,7 @@ int main(int argc, char** argv) {
                  "[--window] [--resolution WxH] [--data-dir DIR]\n");
     return 2;
   }
-  dq::host::HostOptions ho;
-  ho.dataDir = opt.dataDir;
-  ho.contentDir = DQ_CONTENT_DIR;
-  ho.dt = 1.0 / 60.0;
-  ho.quiet = true;
+  dq::host::HostOptions ho = dq::bench::hostOptions(opt.dataDir);
   ho.screen = {opt.width, opt.height};
   dq::host::GameHost host(ho);
   std::string error;
@@ -154,7 +144,7 @@ int main(int argc, char** argv) {
   }
   level->StartLevel();
   host.step();
-  for (game::DamageManager* d : world.findObjectsOfType<game::DamageManager>(true)) d->HP = 1'000'000;
+  makeDurable(world);
   const int enemiesAtStart = countTagged(world, "Enemy");
 
   // The player holds the throttle, weaves left and right and keeps both guns firing.
@@ -183,9 +173,7 @@ int main(int argc, char** argv) {
     worst = std::max(worst, s);
     bulletSum += countTagged(world, "Bullet") + countTagged(world, "EnemyBullet");
   }
-  long damage = 0;
-  for (game::DamageManager* d : world.findObjectsOfType<game::DamageManager>(true))
-    damage += 1'000'000 - d->HP;
+  const long damage = damageTaken(world);
 
   std::printf("level %d, %s: load of GamePlay %.1f ms first, %.1f ms median of %d\n", opt.level,
               opt.window ? "drawn in a window" : "headless", loads.front() * 1000.0,
