@@ -63,6 +63,9 @@ import random
 import struct
 import zlib
 
+import scene_blocks as blocks
+from scene_blocks import asset, box_collider, comp, mesh, obj, prefab, r3, rect, ref, write_json
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.normpath(os.path.join(HERE, "..", "content"))
 
@@ -226,76 +229,9 @@ FLOOR = (840.0, 1100.0)  # metres, centred on the origin; the levels' centres li
 # --------------------------------------------------------------------------------------------
 
 
-def r3(v):
-    return [round(float(x), 3) + 0.0 for x in v]
-
-
-def obj(name, components=(), children=(), position=None, rotation=None, scale=None, active=True, tag=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    t = {}
-    if position is not None:
-        t["position"] = r3(position)
-    if rotation is not None:
-        t["rotation"] = r3(rotation)
-    if scale is not None:
-        t["scale"] = r3(scale)
-    if t:
-        o["transform"] = t
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def prefab(name, placed_as, position, yaw=0.0, active=True):
-    p = {"prefab": name, "name": placed_as, "transform": {"position": r3(position), "rotation": r3((0, yaw, 0))}}
-    if not active:
-        p["active"] = False
-    return p
-
-
-def comp(cls, enabled=True, **settings):
-    c = {"class": cls}
-    if not enabled:
-        c["enabled"] = False
-    if settings:
-        c["settings"] = settings
-    return c
-
-
-def asset(kind, name):
-    return {"asset": kind, "name": name}
-
-
-def ref(path, component=None):
-    r = {"ref": path}
-    if component:
-        r["component"] = component
-    return r
-
-
 def call(method, target="/GamePlay", component="PT07GamePlay"):
-    return {"call": {"target": ref(target), "component": component, "method": method}}
-
-
-def mesh(mesh_name, material):
-    return comp("MeshRenderer", mesh=asset("mesh", mesh_name), material=asset("material", material))
-
-
-def box_collider(size=(1, 1, 1), trigger=False, center=None, friction=None):
-    s = {"size": r3(size)}
-    if trigger:
-        s["isTrigger"] = True
-    if center is not None:
-        s["center"] = r3(center)
-    if friction is not None:
-        s["friction"] = friction
-    return comp("BoxCollider", **s)
+    """A button's call, by default on the level controller."""
+    return blocks.call(method, target, component)
 
 
 def turn(x, z, yaw):
@@ -533,11 +469,6 @@ def cover_piece(i, piece, rnd):
 # --------------------------------------------------------------------------------------------
 FONT = asset("font", "DejaVuSans")
 WHITE = [1, 1, 1, 1]
-
-
-def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return comp("UiRect", anchorMin=list(anchor_min), anchorMax=list(anchor_max), pivot=list(pivot),
-                anchoredPosition=list(pos), sizeDelta=list(size))
 
 
 def fill():
@@ -975,13 +906,6 @@ def write_png(path, px):
            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
     with open(path, "wb") as f:
         f.write(png)
-
-
-def write_json(path, data):
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, indent=1, ensure_ascii=False)
-        f.write("\n")
-    print("wrote", os.path.relpath(path, os.path.dirname(CONTENT)))
 
 
 def main():

@@ -3,59 +3,18 @@
 vehicles built from primitives, particles, a looping sound and an interface on top.
 
 Run it after changing this file; the generated scene is committed too."""
-import json
 import math
 import os
 import random
+
+from scene_blocks import asset, comp, mesh, obj, rect, write_json
 
 random.seed(7)
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "content", "scenes", "Showcase.json")
 
 
-def obj(name, components=(), children=(), position=None, rotation=None, scale=None, active=True, tag=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    t = {}
-    if position is not None:
-        t["position"] = [round(v, 3) for v in position]
-    if rotation is not None:
-        t["rotation"] = [round(v, 3) for v in rotation]
-    if scale is not None:
-        t["scale"] = [round(v, 3) for v in scale]
-    if t:
-        o["transform"] = t
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def comp(cls, **settings):
-    c = {"class": cls}
-    if settings:
-        c["settings"] = settings
-    return c
-
-
-def asset(kind, name):
-    return {"asset": kind, "name": name}
-
-
 FONT = asset("font", "DejaVuSans")
-
-
-def mesh(mesh_name, material):
-    return comp("MeshRenderer", mesh=asset("mesh", mesh_name), material=asset("material", material))
-
-
-def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return comp("UiRect", anchorMin=list(anchor_min), anchorMax=list(anchor_max), pivot=list(pivot),
-                anchoredPosition=list(pos), sizeDelta=list(size))
 
 
 def quad_bike(name, position, yaw, body="bike_body"):
@@ -160,7 +119,4 @@ objects.append(obj("Canvas", [comp("Canvas", referenceResolution=[1920, 1080], m
 
 scene = {"scene": "Showcase", "tags": ["Enemy", "TrafficCar", "Bullet", "EnemyBullet", "Water", "LifterPoint"],
          "objects": objects}
-with open(OUT, "w", encoding="utf-8") as f:
-    json.dump(scene, f, indent=1, ensure_ascii=False)
-    f.write("\n")
-print("wrote", os.path.normpath(OUT))
+write_json(OUT, scene)

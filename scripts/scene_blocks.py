@@ -1,0 +1,94 @@
+"""Building blocks of the scene generators (make_showcase.py, make_gameplay.py): objects,
+components, asset and object references, named calls, meshes, colliders and interface rects as
+the scene files spell them (docs/content-format.md)."""
+import json
+import os
+
+
+def r3(v):
+    """Three numbers rounded to millimetres, written as floats."""
+    return [round(float(x), 3) + 0.0 for x in v]
+
+
+def obj(name, components=(), children=(), position=None, rotation=None, scale=None, active=True, tag=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    t = {}
+    if position is not None:
+        t["position"] = r3(position)
+    if rotation is not None:
+        t["rotation"] = r3(rotation)
+    if scale is not None:
+        t["scale"] = r3(scale)
+    if t:
+        o["transform"] = t
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def prefab(name, placed_as, position, yaw=0.0, active=True):
+    p = {"prefab": name, "name": placed_as, "transform": {"position": r3(position), "rotation": r3((0, yaw, 0))}}
+    if not active:
+        p["active"] = False
+    return p
+
+
+def comp(cls, enabled=True, **settings):
+    c = {"class": cls}
+    if not enabled:
+        c["enabled"] = False
+    if settings:
+        c["settings"] = settings
+    return c
+
+
+def asset(kind, name):
+    return {"asset": kind, "name": name}
+
+
+def ref(path, component=None):
+    r = {"ref": path}
+    if component:
+        r["component"] = component
+    return r
+
+
+def call(method, target, component):
+    return {"call": {"target": ref(target), "component": component, "method": method}}
+
+
+def mesh(mesh_name, material):
+    return comp("MeshRenderer", mesh=asset("mesh", mesh_name), material=asset("material", material))
+
+
+def box_collider(size=(1, 1, 1), trigger=False, center=None, friction=None):
+    s = {"size": r3(size)}
+    if trigger:
+        s["isTrigger"] = True
+    if center is not None:
+        s["center"] = r3(center)
+    if friction is not None:
+        s["friction"] = friction
+    return comp("BoxCollider", **s)
+
+
+def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return comp("UiRect", anchorMin=list(anchor_min), anchorMax=list(anchor_max), pivot=list(pivot),
+                anchoredPosition=list(pos), sizeDelta=list(size))
+
+
+REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+
+def write_json(path, data):
+    """Writes `data` as the content files are kept: one-blank indent, UTF-8, a final newline."""
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(data, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+    print("wrote", os.path.relpath(os.path.abspath(path), REPO))
