@@ -516,8 +516,14 @@ FIRE = (1.0, 0.45, 0.1, 0.6)
 GUNS = (1.0, 0.75, 0.15, 0.6)
 
 
-def panel(name, title, title_color, children, size=(1000, 620), color=(0.0, 0.07, 0.12, 0.88), hidden_scale=True):
-    return obj(name, [rect((0.5, 0.5), (0.5, 0.5), (0, 0), size), comp("Image", color=list(color))],
+def panel(name, title, title_color, children, size=(1000, 620), color=(0.0, 0.07, 0.12, 0.88), hidden_scale=True,
+          sound=None):
+    """A centred panel, hidden (and at scale 0 for the ones the level grows in). `sound` plays when
+    it is shown, through the audio pause that the level's end brings."""
+    components = [rect((0.5, 0.5), (0.5, 0.5), (0, 0), size), comp("Image", color=list(color))]
+    if sound:
+        components.append(comp("AudioSource", clip=asset("sound", sound), ignorePause=True, volume=0.8))
+    return obj(name, components,
                children=[label("Title", title, 84, (0.5, 1), (0, -90), (size[0], 120), color=title_color), *children],
                active=False, scale=(0, 0, 0) if hidden_scale else None)
 
@@ -599,19 +605,19 @@ def canvas_objects():
         button("Replay", "RESTART", (0.5, 0.5), (-120, -140), (220, 100), call("Replay")),
         button("Home", "HOME", (0.5, 0.5), (120, -140), (220, 100), call("GotoMenu")),
     ], size=(760, 640), hidden_scale=False)
-    game_over = panel("GameOverPanel", "MISSION FAILED", [1, 0.35, 0.25, 1], [
+    game_over = panel("GameOverPanel", "MISSION FAILED", [1, 0.35, 0.25, 1], sound="failure", children=[
         label("Text", "Your quad did not make it.", 44, (0.5, 0.5), (0, 40), (900, 80)),
         button("Replay", "RETRY", (0.5, 0), (-170, 110), (300, 110), call("Replay"), (0.1, 0.6, 0.3, 0.95),
                key="Submit"),
         button("Home", "HOME", (0.5, 0), (170, 110), (300, 110), call("GotoMenu")),
     ])
-    time_over = panel("TimeOverPanel", "TIME OVER", [1, 0.6, 0.2, 1], [
+    time_over = panel("TimeOverPanel", "TIME OVER", [1, 0.6, 0.2, 1], sound="failure", children=[
         label("Text", "The clock ran out.", 44, (0.5, 0.5), (0, 40), (900, 80)),
         button("Replay", "RETRY", (0.5, 0), (-170, 110), (300, 110), call("Replay"), (0.1, 0.6, 0.3, 0.95),
                key="Submit"),
         button("Home", "HOME", (0.5, 0), (170, 110), (300, 110), call("GotoMenu")),
     ])
-    complete = panel("LevelCompletePanel", "MISSION COMPLETE", [0.4, 1, 0.5, 1], [
+    complete = panel("LevelCompletePanel", "MISSION COMPLETE", [0.4, 1, 0.5, 1], sound="success", children=[
         obj("Complete", children=[label("Text", "Level cleared: +200 points", 44, (0.5, 0.5), (0, 40), (900, 80))]),
         obj("Well", active=False, children=[
             label("Text", "Well done! Every level is cleared.", 44, (0.5, 0.5), (0, 40), (900, 80),
@@ -811,6 +817,8 @@ def riding_vehicle(base, n, spec):
         root["components"].append({"class": "ChangeShiftCenter"})
     if not any(c["class"] == "CollisionScript" for c in root["components"]):
         root["components"].append({"class": "CollisionScript"})
+    # The engine, heard from the chase camera behind.
+    root["components"].append(comp("AudioSource", clip=asset("sound", "engine_loop"), loop=True, volume=0.3))
     for child in root["children"]:
         if child["name"] == "Body":
             child["components"][0]["settings"]["material"]["name"] = spec["body"]
