@@ -1,0 +1,56 @@
+#pragma once
+// What the benchmarks that run the real game share: the host set up for measuring, keeping every
+// vehicle alive, and counting live objects by tag.
+
+#include <filesystem>
+#include <string>
+
+#include "app/host/game_host.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "game/combat/damage_manager.h"
+
+#ifndef DQ_CONTENT_DIR
+#define DQ_CONTENT_DIR "content"
+#endif
+
+namespace dq::bench {
+
+/// A quiet host at 60 frames per second of game time, with its saves in `dataDir`.
+inline host::HostOptions hostOptions(const std::string& dataDir) {
+  host::HostOptions ho;
+  ho.dataDir = dataDir;
+  ho.contentDir = DQ_CONTENT_DIR;
+  ho.dt = 1.0 / 60.0;
+  ho.quiet = true;
+  return ho;
+}
+
+/// A data folder of the benchmark's own in the temporary folder.
+inline std::string defaultDataDir(const char* name) {
+  return (std::filesystem::temp_directory_path() / name).string();
+}
+
+/// Hits still land and count, but nobody dies: the load stays the same for the whole run and the
+/// player's death does not end the game halfway.
+inline void makeDurable(World& world) {
+  for (game::DamageManager* d : world.findObjectsOfType<game::DamageManager>(true)) d->HP = 1'000'000;
+}
+
+/// Hit points taken since makeDurable.
+inline long damageTaken(World& world) {
+  long damage = 0;
+  for (game::DamageManager* d : world.findObjectsOfType<game::DamageManager>(true))
+    damage += 1'000'000 - d->HP;
+  return damage;
+}
+
+/// Objects with `tag` that are not about to be destroyed.
+inline int countTagged(World& world, const char* tag) {
+  int n = 0;
+  for (GameObject* o : world.findGameObjectsWithTag(tag))
+    if (!o->isPendingDestroy()) ++n;
+  return n;
+}
+
+}  // namespace dq::bench
