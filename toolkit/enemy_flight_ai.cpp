@@ -49,7 +49,13 @@ glm::vec3 EnemyFlightAI::wantedDirection() {
   } else if (t) {
     const glm::vec3 to = t->transform().position() - here;
     const float d = glm::length(glm::vec3(to.x, 0.0f, to.z));
-    if (d > circleDistance) {
+    if (attackRuns) {
+      if (runningOut_ && d > runOutDistance) runningOut_ = false;
+      if (!runningOut_ && d < circleDistance * 0.5f) runningOut_ = true;
+      // Out: away from the target and off to its own side, so the turn back is a wide one.
+      const glm::vec3 side = glm::cross(glm::vec3(0, 1, 0), to) * circleSide_;
+      want = runningOut_ ? side * 0.6f - to : to;
+    } else if (d > circleDistance) {
       want = to;
     } else {
       // Circle the target, leaning in a little so the circle does not drift outward.
@@ -135,6 +141,9 @@ void EnemyFlightAI::reflect(ClassBuilder<EnemyFlightAI>& c) {
       .field("battleRadius", &EnemyFlightAI::battleRadius)
       .field("flyHeight", &EnemyFlightAI::flyHeight)
       .field("circleDistance", &EnemyFlightAI::circleDistance)
+      .field("attackRuns", &EnemyFlightAI::attackRuns)
+      .field("runOutDistance", &EnemyFlightAI::runOutDistance)
+      .property("runningOut", [](const EnemyFlightAI& ai) { return ai.runningOut(); })
       .field("avoidDistance", &EnemyFlightAI::avoidDistance)
       .field("fireAngle", &EnemyFlightAI::fireAngle)
       .field("fireRange", &EnemyFlightAI::fireRange)

@@ -25,6 +25,10 @@ class EnemyFlightAI : public Component {
   float battleRadius = 150.0f;       ///< metres from the centre it stays within
   float flyHeight = 10.0f;           ///< metres above the centre when flying and nothing to chase
   float circleDistance = 18.0f;      ///< within this it circles the target instead of running at it
+  /// Instead of circling: run at the target with the gun on it, drive past, and turn for the next
+  /// run once `runOutDistance` away (a car whose gun points ahead cannot shoot while circling).
+  bool attackRuns = false;
+  float runOutDistance = 40.0f;  ///< metres (flat) from the target where a run-out ends
   float avoidDistance = 8.0f;        ///< metres ahead it looks for obstacles
   float fireAngle = 12.0f;  ///< degrees across the ground: the target must be this close to ahead
   float fireRange = 70.0f;  ///< metres
@@ -33,6 +37,8 @@ class EnemyFlightAI : public Component {
 
   glm::vec3 centre() const { return centre_; }
   bool fixedFloor() const { return fixedFloor_; }
+  /// Attack runs: driving away after a pass (false while running at the target).
+  bool runningOut() const { return runningOut_; }
   /// True while the target is within fireRange and, seen from above, within fireAngle of ahead.
   /// The gun is then turned onto the target and fired (its own fire interval decides).
   bool targetInFront() const;
@@ -49,6 +55,7 @@ class EnemyFlightAI : public Component {
   bool fixedFloor_ = true;
   float retargetIn_ = 0.0f;
   float circleSide_ = 1.0f;
+  bool runningOut_ = false;  // attack runs: driving away from the target after a pass
   KitRandom random_;
 };
 

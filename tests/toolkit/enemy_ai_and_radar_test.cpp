@@ -1,6 +1,8 @@
 // Enemy flight AI (battle area, chasing, firing) and the radar map's dots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_rect.h"
@@ -83,6 +85,41 @@ TEST_F(EnemyAiTest, FiresOnlyWhenItsGunIsEnabledAndThePlayerIsInFront) {
   ai.turnRate = 0.0f;
   frames(30);
   EXPECT_EQ(gun->shotsFired(), fired);
+}
+
+TEST_F(EnemyAiTest, AttackRunsPassTheTargetRunOutAndComeBackFiring) {
+  ground(-0.5f);
+  GameObject& player = target("Bike", {0, 0, 40}, "Player", false);
+  EnemyFlightAI& ai = enemy({0, 0, 0});
+  ai.attackRuns = true;
+  ai.circleDistance = 16.0f;
+  ai.runOutDistance = 38.0f;
+  ai.speed = 12.0f;
+  WeaponLauncher* gun = ai.gameObject().find("Gun")->getComponent<WeaponLauncher>();
+  auto flatDistance = [&] {
+    glm::vec3 d = player.transform().position() - ai.transform().position();
+    d.y = 0.0f;
+    return glm::length(d);
+  };
+  // Three whole runs: each comes within 8 m, turns away, gets past 38 m and turns back in.
+  int passes = 0;
+  int runOuts = 0;
+  bool out = false;
+  float nearest = 1e9f;
+  for (int i = 0; i < 3000 && runOuts < 3; ++i) {
+    frames(1);
+    nearest = std::min(nearest, flatDistance());
+    if (ai.runningOut() != out) {
+      out = ai.runningOut();
+      (out ? passes : runOuts) += 1;
+      if (out) EXPECT_LT(flatDistance(), 8.5f) << "a pass comes close";
+      else EXPECT_GT(flatDistance(), 37.5f) << "a run-out goes far";
+    }
+  }
+  EXPECT_EQ(runOuts, 3);
+  EXPECT_GE(passes, 3);
+  EXPECT_GE(gun->shotsFired(), 3) << "on the way in the gun is on the target";
+  EXPECT_LT(nearest, 8.5f);
 }
 
 TEST_F(EnemyAiTest, FliesAtThePlayersHeightWhenTheFloorIsNotFixed) {
