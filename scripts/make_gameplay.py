@@ -119,7 +119,7 @@ LEVELS = [
         hint="Dock on the yellow pad, then tap the pulsing FLY button and hunt 2 cars from above."),
     dict(  # 3: a field of wrecks; the pad in the middle wins the level
         title="Wreck field", centre=(260, -390), yaw=-15,
-        enemies=[(-22, 12, 160), (24, 4, 200), (0, 22, 180)],
+        enemies=[(-22, 12, 160), (24, 4, 200), (9, 30, 190)],
         battle=(0, 8, True),
         pads=[(0, 22, 0, False)],
         hulks=[(-6, -22, 30), (9, -26, -60)],
@@ -361,7 +361,7 @@ def parking_spot(name, x, z, height, once):
     return spot
 
 
-def holding_ring(name, x, z, height, once, radius=22.0):
+def holding_ring(name, x, z, height, once, radius=32.0):
     """A parking task for the flying bike: it keeps turning inside the ring until the bar is full."""
     marks = [
         obj("Ring", [mesh("builtin/cylinder", "beam_pad")], scale=(radius * 2, 0.05, radius * 2)),

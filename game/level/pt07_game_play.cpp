@@ -308,7 +308,7 @@ void PT07GamePlay::NextLevel() {
   if (dq::PrefStore* prefs = world().prefs()) {
     // Read through the clamp, so a bad stored value is replaced by a playable level; a good one
     // is raised while it is at most 9.
-    const int next = std::min(storedLevel(prefs) + 1, kLevelCount);
+    const int next = std::min(storedLevel(prefs, Report::Quiet) + 1, kLevelCount);
     if (prefs->getInt(kCurrentLevel, 0) != next) prefs->setInt(kCurrentLevel, next);
   }
   world().loadScene("Player_Selection");

@@ -34,7 +34,7 @@ std::vector<std::string> characters(std::string_view utf8) {
 }  // namespace
 
 void TextReading::start() {
-  n = storedLevel(world().prefs()) - 1;
+  n = storedLevel(world().prefs(), Report::Quiet) - 1;
   startRoutine(Typing());
 }
 

@@ -8,7 +8,7 @@ namespace game {
 
 void vexicleselection::onEnable() {
   if (quadbike.empty()) return;
-  const int index = storedVehicle(world().prefs(), int(quadbike.size()));
+  const int index = storedVehicle(world().prefs(), int(quadbike.size()), Report::Quiet);
   if (dq::GameObject* shown = quadbike[size_t(index)].get()) shown->setActive(true);
 }
 

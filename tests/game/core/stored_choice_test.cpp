@@ -58,6 +58,11 @@ TEST(StoredChoice, TheVehicleIsClampedToTheListWithOneWarning) {
   prefs->setInt("VehicleNumber", 6);
   storedVehicle(prefs.get(), 3);
   EXPECT_EQ(log.count("VehicleNumber 6 is outside 0 to 2; using vehicle 2"), 1);
+  // The second reader of a level start clamps without saying it again.
+  EXPECT_EQ(storedVehicle(prefs.get(), 3, Report::Quiet), 2);
+  prefs->setInt("CurrentLevel", 12);
+  EXPECT_EQ(storedLevel(prefs.get(), Report::Quiet), 10);
+  EXPECT_EQ(log.lines().size(), 1u);
 }
 
 }  // namespace

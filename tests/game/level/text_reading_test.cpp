@@ -100,9 +100,7 @@ TEST_F(TextReadingTest, AStoredLevelOutside1To10TypesTheNearestLevelsText) {
     seconds(0.02);
     const int level = stored < 1 ? 1 : 10;
     EXPECT_EQ(t.n, level - 1);
-    EXPECT_EQ(log.count("CurrentLevel " + std::to_string(stored) +
-                        " is outside 1 to 10; playing level " + std::to_string(level)),
-              1);
+    EXPECT_TRUE(log.lines().empty()) << "the level controller reports a bad stored level";
     seconds(6.0);
     EXPECT_EQ(label->text, TextReading::text[size_t(level - 1)]);
   }

@@ -43,7 +43,7 @@ TEST_F(VexicleselectionTest, ShowsTheStoredVehicleEachTimeItIsEnabledAndHidesNot
   EXPECT_EQ(shown(d), (std::vector<bool>{false, true, false, true, false}));
 }
 
-TEST_F(VexicleselectionTest, AbsentShowsTheFirstAndOutsideTheListShowsTheNearestWithOneWarning) {
+TEST_F(VexicleselectionTest, AbsentShowsTheFirstAndOutsideTheListShowsTheNearestQuietly) {
   vexicleselection& absent = display(5);
   absent.gameObject().setActive(true);
   EXPECT_TRUE(absent.quadbike[0]->activeSelf());
@@ -53,8 +53,7 @@ TEST_F(VexicleselectionTest, AbsentShowsTheFirstAndOutsideTheListShowsTheNearest
   dq::LogCapture log;
   d.gameObject().setActive(true);
   EXPECT_EQ(shown(d), (std::vector<bool>{false, false, false, false, true}));
-  EXPECT_EQ(log.count("VehicleNumber 9 is outside 0 to 4; using vehicle 4"), 1);
-  EXPECT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.lines().empty()) << "the level controller reports a bad stored vehicle";
 
   vexicleselection& none = display(0);
   none.gameObject().setActive(true);  // an empty list shows nothing and does not fail
