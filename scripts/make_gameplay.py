@@ -646,52 +646,52 @@ def hint_canvas(text):
 # Levels and scene
 # --------------------------------------------------------------------------------------------
 
-def level_object(index, spec):
+def level_object(index, plan):
     n = index + 1
     rnd = random.Random(1000 + n)
     children = []
-    bx, bz, fixed = spec["battle"]
+    bx, bz, fixed = plan["battle"]
     children.append(obj("BattleCenter", [comp("BattleCenter", FixedFloor=fixed)], position=(bx, 0, bz)))
-    for k, (x, z, yaw) in enumerate(spec["enemies"]):
+    for k, (x, z, yaw) in enumerate(plan["enemies"]):
         children.append(prefab("EnemyCar", "Enemy%d" % (k + 1), (x, 0.7, z), yaw))
-    for k, (x, z, h, once) in enumerate(spec.get("pads", [])):
+    for k, (x, z, h, once) in enumerate(plan.get("pads", [])):
         children.append(parking_spot("ParkingSpot%d" % (k + 1), x, z, h, once))
-    for task, delay, change_mode in spec.get("carry", []):
+    for task, delay, change_mode in plan.get("carry", []):
         children.append(obj("NextTask%d" % task, [comp("NextTask", task=task, delay=delay, changeMode=change_mode)]))
-    if "finish" in spec:
-        x, z, w = spec["finish"]
+    if "finish" in plan:
+        x, z, w = plan["finish"]
         children.append(finish_gate("Finish", x, z, w))
-    for k, (x, z, w, d, yaw) in enumerate(spec.get("water", [])):
+    for k, (x, z, w, d, yaw) in enumerate(plan.get("water", [])):
         children.append(water("Water%d" % (k + 1), x, z, w, d, yaw))
-    for k, (x, z, r) in enumerate(spec.get("homing", [])):
+    for k, (x, z, r) in enumerate(plan.get("homing", [])):
         children.append(homing_zone("HomingZone" if k == 0 else "HomingZone%d" % (k + 1), x, z, r))
-    if "lift" in spec:
-        x, z, h = spec["lift"]
+    if "lift" in plan:
+        x, z, h = plan["lift"]
         children.extend(lift(x, z, h))
         # The finish waits where the platform's deck arrives at the top of its ride.
         children.append(finish_gate("Finish", x, z, 5.0, y=0.5 + h, posts=False))
-    for k, (x, z, yaw) in enumerate(spec.get("hulks", [])):
+    for k, (x, z, yaw) in enumerate(plan.get("hulks", [])):
         children.append(hulk("Hulk%d" % (k + 1), x, z, yaw))
-    children.append(obj("Cover", children=[cover_piece(i + 1, p, rnd) for i, p in enumerate(spec["cover"])]))
-    if spec.get("light"):
+    children.append(obj("Cover", children=[cover_piece(i + 1, p, rnd) for i, p in enumerate(plan["cover"])]))
+    if plan.get("light"):
         children.append(obj("DeepLight", [comp("Light", color=[0.35, 0.6, 1.0, 1.0], intensity=0.45)],
                             rotation=(65, 20, 0)))
-    children.append(hint_canvas(spec["hint"]))
-    cx, cz = spec["centre"]
-    return obj("Level%d" % n, children=children, position=(cx, 0, cz), rotation=(0, spec["yaw"], 0), active=False)
+    children.append(hint_canvas(plan["hint"]))
+    cx, cz = plan["centre"]
+    return obj("Level%d" % n, children=children, position=(cx, 0, cz), rotation=(0, plan["yaw"], 0), active=False)
 
 
-def start_pose(spec):
-    cx, cz = spec["centre"]
-    dx, dz = turn(START[0], START[1], spec["yaw"])
-    return (cx + dx, 1.0, cz + dz), (0, spec["yaw"], 0)
+def start_pose(plan):
+    cx, cz = plan["centre"]
+    dx, dz = turn(START[0], START[1], plan["yaw"])
+    return (cx + dx, 1.0, cz + dz), (0, plan["yaw"], 0)
 
 
 def scenery(rnd):
     """Backdrop rocks and kelp around every level, out past the enemies' battle ground."""
     rocks = []
-    for n, spec in enumerate(LEVELS):
-        cx, cz = spec["centre"]
+    for n, plan in enumerate(LEVELS):
+        cx, cz = plan["centre"]
         for i in range(14):
             a = rnd.uniform(0, 2 * math.pi)
             r = rnd.uniform(118, 150)
@@ -736,8 +736,8 @@ def scene():
                        children=[obj("Sand", [mesh("builtin/plane", "seabed")],
                                      scale=(FLOOR[0] / 10, 1, FLOOR[1] / 10))]))
     starts = []
-    for n, spec in enumerate(LEVELS):
-        p, rot = start_pose(spec)
+    for n, plan in enumerate(LEVELS):
+        p, rot = start_pose(plan)
         starts.append(obj("Start%d" % (n + 1), position=p, rotation=rot))
     objects.append(obj("BikePos", children=starts))
     p0, r0 = start_pose(LEVELS[0])
@@ -795,7 +795,7 @@ def extras(kind):
     return out
 
 
-def riding_vehicle(base, n, spec):
+def riding_vehicle(base, n, plan):
     p = json.loads(json.dumps(base))
     name = "QuadBike%d" % n
     p["prefab"] = name
@@ -805,12 +805,12 @@ def riding_vehicle(base, n, spec):
         s = c.setdefault("settings", {})
         if c["class"] == "BikeController":
             for key in ("maxSpeed", "motorForce", "maxSteer", "grip"):
-                s[key] = spec[key]
+                s[key] = plan[key]
             # The level leans the centre of mass a whole unit sideways while the quad stands still;
             # 5 cm of it steadies the quad without tipping it over.
             s["shiftScale"] = 0.05
         elif c["class"] == "DamageManager":
-            s["HP"] = spec["hp"]
+            s["HP"] = plan["hp"]
         if not s:
             del c["settings"]
     if not any(c["class"] == "ChangeShiftCenter" for c in root["components"]):
@@ -821,11 +821,11 @@ def riding_vehicle(base, n, spec):
     root["components"].append(comp("AudioSource", clip=asset("sound", "engine_loop"), loop=True, volume=0.3))
     for child in root["children"]:
         if child["name"] == "Body":
-            child["components"][0]["settings"]["material"]["name"] = spec["body"]
-    if spec["extra"]:
+            child["components"][0]["settings"]["material"]["name"] = plan["body"]
+    if plan["extra"]:
         rotate_cam = [c for c in root["children"] if c["name"] == "RotateCam"]
         others = [c for c in root["children"] if c["name"] != "RotateCam"]
-        root["children"] = others + extras(spec["extra"]) + rotate_cam
+        root["children"] = others + extras(plan["extra"]) + rotate_cam
     return p
 
 
@@ -919,8 +919,8 @@ def write_png(path, px):
 def main():
     with open(os.path.join(CONTENT, "prefabs", "QuadBike.json"), encoding="utf-8") as f:
         base = json.load(f)
-    for i, spec in enumerate(VEHICLES):
-        write_json(os.path.join(CONTENT, "prefabs", "QuadBike%d.json" % (i + 1)), riding_vehicle(base, i + 1, spec))
+    for i, plan in enumerate(VEHICLES):
+        write_json(os.path.join(CONTENT, "prefabs", "QuadBike%d.json" % (i + 1)), riding_vehicle(base, i + 1, plan))
     os.makedirs(os.path.join(CONTENT, "textures"), exist_ok=True)
     for name, word, sign in (("mode_fly", "FLY", wings), ("mode_ride", "RIDE", wheel)):
         path = os.path.join(CONTENT, "textures", name + ".png")
