@@ -64,7 +64,7 @@ import struct
 import zlib
 
 import scene_blocks as blocks
-from scene_blocks import asset, box_collider, comp, mesh, obj, prefab, r3, rect, ref, write_json
+from scene_blocks import asset, box_collider, comp, mesh, obj, prefab, rect, ref, write_json
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.normpath(os.path.join(HERE, "..", "content"))

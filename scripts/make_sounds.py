@@ -21,10 +21,6 @@ def samples(seconds):
     return int(round(seconds * RATE))
 
 
-def silence(seconds):
-    return [0.0] * samples(seconds)
-
-
 def tone(freq, seconds, phase=0.0):
     """A sine at freq Hz."""
     n = samples(seconds)
