@@ -106,6 +106,10 @@ bool AudioSystem::tryOpen(std::string& error) {
   return true;
 }
 
+bool AudioSystem::isHeldByPause(const Channel& ch) {
+  return ch.ownPause || Audio::isFocusPaused() || (ch.followsPause && Audio::isPaused());
+}
+
 const AudioSystem::Channel* AudioSystem::owned(Voice voice) const {
   if (!open_ || voice.channel < 0 || voice.channel >= channelCount()) return nullptr;
   const Channel& ch = channels_[size_t(voice.channel)];
@@ -133,7 +137,7 @@ Voice AudioSystem::play(std::shared_ptr<const AudioClip> clip, const VoiceParams
 
   // Volume and panning are set before the start so the first mixed block already has them; a
   // voice that starts held begins at volume 0 and gets its volume once it is paused.
-  const bool held = ch.ownPause || Audio::isFocusPaused() || (ch.followsPause && Audio::isPaused());
+  const bool held = isHeldByPause(ch);
   Mix_Volume(free, held ? 0 : mixerVolume(ch.volume * Audio::masterVolume()));
   Mix_SetPanning(free, panByte(params.stereo.left), panByte(params.stereo.right));
   if (Mix_PlayChannel(free, chunk, params.loop ? -1 : 0) < 0) {
@@ -179,9 +183,7 @@ void AudioSystem::stopAll() {
 }
 
 void AudioSystem::applyPause(int channel) {
-  const Channel& ch = channels_[size_t(channel)];
-  const bool held = ch.ownPause || Audio::isFocusPaused() || (ch.followsPause && Audio::isPaused());
-  if (held)
+  if (isHeldByPause(channels_[size_t(channel)]))
     Mix_Pause(channel);
   else
     Mix_Resume(channel);

@@ -97,6 +97,7 @@ class AudioSystem final : public Subsystem {
   };
   bool tryOpen(std::string& error);
   const Channel* owned(Voice voice) const;
+  static bool isHeldByPause(const Channel& ch);  // its own, the focus or (if it follows) the game pause
   void applyPause(int channel);
   void applyVolume(int channel);
 

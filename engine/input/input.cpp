@@ -190,9 +190,9 @@ void Input::beginFrame() {
   controls_.beginFrame();
 
   // Listeners may feed more input (a widget that presses a button); that waits for the next frame.
-  std::vector<Event> events;
-  events.swap(queue_);
-  for (const Event& e : events) std::visit([this](const auto& ev) { apply(ev); }, e);
+  applying_.swap(queue_);
+  for (const Event& e : applying_) std::visit([this](const auto& ev) { apply(ev); }, e);
+  applying_.clear();  // both vectors keep their capacity from frame to frame
   controls_.endFrame(*this);
 }
 

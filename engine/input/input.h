@@ -197,6 +197,7 @@ class Input final : public Subsystem {
   Touch* findTouch(int id);
 
   std::vector<Event> queue_;
+  std::vector<Event> applying_;  // the events beginFrame is applying (queue_ takes new ones)
   PointerListener pointerListener_;
   Controls controls_;
 

@@ -133,7 +133,8 @@ void SdlPlatform::setFullscreen(bool on) {
 bool SdlPlatform::pollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    switch (classifyEvent(e)) {
+    const EventAction action = classifyEvent(e);
+    switch (action) {
       case EventAction::Close:
         open_ = false;
         break;
@@ -142,7 +143,7 @@ bool SdlPlatform::pollEvents() {
         break;
       case EventAction::FocusGained:
       case EventAction::FocusLost: {
-        const bool focused = classifyEvent(e) == EventAction::FocusGained;
+        const bool focused = action == EventAction::FocusGained;
         if (focused != focused_) {
           focused_ = focused;
           if (onFocusChanged) onFocusChanged(focused);

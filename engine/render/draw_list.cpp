@@ -144,23 +144,22 @@ void DrawList::build(const RenderScene& scene, const glm::mat4& viewProj, glm::v
     if (ga.aroundEye != gb.aroundEye) return !ga.aroundEye;
     return ga.nearDepth < gb.nearDepth;
   });
-  std::vector<DrawGroup> sorted;
-  sorted.reserve(groups_.size());
-  std::vector<uint32_t> remap(groups_.size());
+  sorted_.clear();
+  remap_.resize(groups_.size());
   uint32_t first = 0;
   for (uint32_t i = 0; i < order_.size(); ++i) {
     DrawGroup g = groups_[order_[i]];
     g.first = first;
     first += g.count;
     g.count = 0;  // counted again while scattering
-    remap[order_[i]] = i;
-    sorted.push_back(g);
+    remap_[order_[i]] = i;
+    sorted_.push_back(g);
   }
-  groups_ = std::move(sorted);
+  groups_.swap(sorted_);
   instances_.resize(pending_.size());
   depths_.resize(pending_.size());
   for (const Pending& p : pending_) {
-    DrawGroup& g = groups_[remap[p.group]];
+    DrawGroup& g = groups_[remap_[p.group]];
     const uint32_t at = g.first + g.count++;
     instances_[at] = p.data;
     depths_[at] = p.depth;

@@ -74,6 +74,8 @@ class DrawList {
 
   std::unordered_map<Key, uint32_t, KeyHash> index_;
   std::vector<DrawGroup> groups_;
+  std::vector<DrawGroup> sorted_;  // groups_ in draw order while building; swapped in
+  std::vector<uint32_t> remap_;    // group index as added -> index in draw order
   std::vector<Pending> pending_;
   std::vector<InstanceData> instances_;
   std::vector<float> depths_;

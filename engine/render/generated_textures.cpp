@@ -76,9 +76,9 @@ std::shared_ptr<Texture> makeNoiseTexture(std::string name, int size, int cell, 
   size = std::max(size, 2);
   cell = std::clamp(cell, 1, size);
   const int grid = std::max(size / cell, 1);  // lattice points per side; wraps, so it tiles
-  auto lattice = [&](int gx, int gy, uint32_t octave) {
+  auto lattice = [&](int gx, int gy) {
     return float(hash(uint32_t((gx % grid + grid) % grid), uint32_t((gy % grid + grid) % grid),
-                      seed + octave) &
+                      seed) &
                  0xffff) /
            65535.0f;
   };
@@ -91,8 +91,8 @@ std::shared_ptr<Texture> makeNoiseTexture(std::string name, int size, int cell, 
       const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
       const float tx = smooth(fx - float(x0)), ty = smooth(fy - float(y0));
       const float v =
-          glm::mix(glm::mix(lattice(x0, y0, 0), lattice(x0 + 1, y0, 0), tx),
-                   glm::mix(lattice(x0, y0 + 1, 0), lattice(x0 + 1, y0 + 1, 0), tx), ty);
+          glm::mix(glm::mix(lattice(x0, y0), lattice(x0 + 1, y0), tx),
+                   glm::mix(lattice(x0, y0 + 1), lattice(x0 + 1, y0 + 1), tx), ty);
       put(px, size_t(y * size + x), glm::mix(low, high, v));
     }
   }

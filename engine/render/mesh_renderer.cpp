@@ -5,7 +5,7 @@
 
 namespace dq {
 
-std::shared_ptr<Material> defaultMaterial() {
+const std::shared_ptr<Material>& defaultMaterial() {
   static const std::shared_ptr<Material> m = [] {
     auto d = std::make_shared<Material>("Default-Material");
     d->setColor({0.8f, 0.8f, 0.8f, 1.0f});

@@ -41,6 +41,6 @@ class MeshRenderer : public Component {
 };
 
 /// The material drawn where a renderer has none (light grey, lit).
-std::shared_ptr<Material> defaultMaterial();
+const std::shared_ptr<Material>& defaultMaterial();
 
 }  // namespace dq

@@ -89,7 +89,9 @@ bool ParticleSystem::applyPreset(const std::string& name) {
     common(4.0f, 0.4f, 0.14f, 0.24f, {0.85f, 0.95f, 1.0f, 0.75f}, {0.85f, 0.95f, 1.0f, 0.0f});
     looping = true, emissionRate = 6, burstCount = 0, shape = EmitShape::Sphere, emitUp = true;
     radius = 0.4f, gravityModifier = -0.08f, drag = 0.6f, additive = false;
-    texture = makeRingTexture("bubble");
+    // One ring for every bubble system: cars made from prefabs would each build and upload one.
+    static const std::shared_ptr<Texture> ring = makeRingTexture("bubble");
+    texture = ring;
   } else if (name == "hit") {
     common(0.45f, 4.5f, 0.35f, 0.0f, {1.0f, 0.8f, 0.35f, 1.0f}, {1.0f, 0.3f, 0.05f, 0.0f});
     looping = false, duration = 0.5f, emissionRate = 0, burstCount = 24, shape = EmitShape::Sphere;

@@ -257,7 +257,7 @@ void RenderSystem::drawCamera(const Camera& cam, const World& world, const Rende
   drawGroups(0, opaque, frame);
   if (drawsSky) drawSky(cam, *sky, aspect);
   drawGroups(opaque, groups.size(), frame);
-  drawParticles(world, cam, frame.viewProj, settings);
+  drawParticles(world, cam, frame);
 }
 
 void RenderSystem::drawSky(const Camera& cam, const Material& sky, float aspect) {
@@ -408,16 +408,11 @@ void RenderSystem::drawGroups(size_t first, size_t last, const FrameLighting& fr
   glDisable(GL_BLEND);
 }
 
-void RenderSystem::drawParticles(const World& world, const Camera& cam, const glm::mat4& viewProj,
-                                 const RenderSettings* settings) {
+void RenderSystem::drawParticles(const World& world, const Camera& cam, const FrameLighting& frame) {
   const auto& systems = RenderScene::of(world).particleSystems;
   particleScratch_.clear();
-  struct Range {
-    const ParticleSystem* system;
-    size_t first, count;
-  };
-  std::vector<Range> ranges;
-  const glm::vec3 eye = cam.transform().position();
+  particleRanges_.clear();
+  const glm::vec3 eye = frame.eye;
   const glm::vec3 forward = cam.transform().forward();
   for (const ParticleSystem* ps : systems) {
     if (ps->particleCount() == 0) continue;
@@ -434,22 +429,20 @@ void RenderSystem::drawParticles(const World& world, const Camera& cam, const gl
                        [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& s : particleSort_) particleScratch_.push_back(s.second);
     if (particleScratch_.size() > first)
-      ranges.push_back({ps, first, particleScratch_.size() - first});
+      particleRanges_.push_back({ps, first, particleScratch_.size() - first});
   }
-  if (ranges.empty()) return;
+  if (particleRanges_.empty()) return;
   streamUpload(particleVbo_.id(), particleCapacity_, particleScratch_.data(),
                particleScratch_.size() * sizeof(ParticleInstance));
 
   particle_.use();
-  glUniformMatrix4fv(pu_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniformMatrix4fv(pu_.viewProj, 1, GL_FALSE, glm::value_ptr(frame.viewProj));
   const glm::vec3 right = cam.transform().right(), up = cam.transform().up();
   glUniform3fv(pu_.camRight, 1, glm::value_ptr(right));
   glUniform3fv(pu_.camUp, 1, glm::value_ptr(up));
   glUniform3fv(pu_.eye, 1, glm::value_ptr(eye));
-  const glm::vec3 fog = glm::vec3(fogParams(settings));
-  const glm::vec3 fogColor = settings ? glm::vec3(settings->fogColor) : glm::vec3(0);
-  glUniform3fv(pu_.fog, 1, glm::value_ptr(fog));
-  glUniform3fv(pu_.fogColor, 1, glm::value_ptr(fogColor));
+  glUniform3fv(pu_.fog, 1, glm::value_ptr(frame.fog));
+  glUniform3fv(pu_.fogColor, 1, glm::value_ptr(frame.fogColor));
   glUniform1i(pu_.tex, 0);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -458,7 +451,7 @@ void RenderSystem::drawParticles(const World& world, const Camera& cam, const gl
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(particleVao_.id());
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_.id());
-  for (const Range& r : ranges) {
+  for (const ParticleRange& r : particleRanges_) {
     const size_t base = r.first * sizeof(ParticleInstance);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), byteOffset(base));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),

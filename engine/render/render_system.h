@@ -29,6 +29,7 @@ class GlPainter2D;
 class GpuCache;
 class Light;
 class Painter2D;
+class ParticleSystem;
 class RenderSettings;
 
 /// Figures of the last frame drawn.
@@ -101,8 +102,7 @@ class RenderSystem final : public Subsystem {
         fogColor{0.0f};
   };
   void drawGroups(size_t first, size_t last, const FrameLighting& frame);
-  void drawParticles(const World& world, const Camera& cam, const glm::mat4& viewProj,
-                     const RenderSettings* settings);
+  void drawParticles(const World& world, const Camera& cam, const FrameLighting& frame);
   void runOverlays(OverlayPhase phase);
   void checkErrors();
 
@@ -129,6 +129,10 @@ class RenderSystem final : public Subsystem {
     glm::vec4 posSize;
     glm::vec4 color;
   };
+  struct ParticleRange {  // one system's instances in particleScratch_
+    const ParticleSystem* system;
+    size_t first, count;
+  };
 
   World* world_ = nullptr;
   glm::ivec2 size_{1280, 720};
@@ -147,6 +151,7 @@ class RenderSystem final : public Subsystem {
   DrawList drawList_;
   std::vector<ParticleInstance> particleScratch_;
   std::vector<std::pair<float, ParticleInstance>> particleSort_;
+  std::vector<ParticleRange> particleRanges_;
   std::vector<Overlay> overlays_;
   int nextOverlayId_ = 1;
   RenderStats stats_;

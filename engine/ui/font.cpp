@@ -1,6 +1,7 @@
 #include "engine/ui/font.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -39,12 +40,19 @@ struct Box {
   float x0, y0, x1, y1;  // units, y down from the top of the glyph cell
 };
 
-std::vector<Box> builtinBoxes(char32_t cp, float& advanceUnits) {
-  char text[2] = {char(builtinHas(cp) ? cp : U'?'), 0};
-  advanceUnits = float(stb_easy_font_width(text));
+// The one-character string stb_easy_font draws for `cp` ('?' for what it lacks).
+std::array<char, 2> builtinText(char32_t cp) { return {char(builtinHas(cp) ? cp : U'?'), 0}; }
+
+float builtinAdvanceUnits(char32_t cp) {
+  std::array<char, 2> text = builtinText(cp);
+  return float(stb_easy_font_width(text.data()));
+}
+
+std::vector<Box> builtinBoxes(char32_t cp) {
+  std::array<char, 2> text = builtinText(cp);
   // 4 vertices of 16 bytes per quad; the widest glyph has well under 64 quads.
   static thread_local std::vector<char> buffer(64 * 4 * 16);
-  const int quads = stb_easy_font_print(0, 0, text, nullptr, buffer.data(), int(buffer.size()));
+  const int quads = stb_easy_font_print(0, 0, text.data(), nullptr, buffer.data(), int(buffer.size()));
   std::vector<Box> boxes;
   for (int q = 0; q < quads; ++q) {
     Box b{1e9f, 1e9f, -1e9f, -1e9f};
@@ -337,11 +345,7 @@ float Font::lineHeight(float px) const {
 }
 
 float Font::advance(char32_t cp, float px) const {
-  if (!tt_) {
-    float units = 0;
-    builtinBoxes(cp, units);
-    return units * px / kBuiltinEm;
-  }
+  if (!tt_) return builtinAdvanceUnits(cp) * px / kBuiltinEm;
   int adv = 0, lsb = 0;
   stbtt_GetGlyphHMetrics(&tt_->info, tt_->glyph(cp), &adv, &lsb);
   return float(adv) * tt_->scale(px);
@@ -381,8 +385,7 @@ GlyphBitmap Font::rasterize(char32_t cp, int px) const {
     return g;
   }
   // Built-in: the exact area of every stroke box that falls in each pixel.
-  float units = 0;
-  const std::vector<Box> boxes = builtinBoxes(cp, units);
+  const std::vector<Box> boxes = builtinBoxes(cp);
   if (boxes.empty()) return g;
   const float k = float(px) / kBuiltinEm;
   float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;

@@ -37,6 +37,17 @@ bool invokeWithValue(const CallBinding& b, float value, World& world, std::strin
   return b.invoke(world, error);
 }
 
+// The layout axis a direction runs along (0 x, 1 y) and whether it runs against that axis.
+struct SliderAxis {
+  int axis;
+  bool reversed;
+};
+SliderAxis axisOf(SliderDirection d) {
+  const bool vertical = d == SliderDirection::BottomToTop || d == SliderDirection::TopToBottom;
+  const bool reversed = d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
+  return {vertical ? 1 : 0, reversed};
+}
+
 }  // namespace
 
 float Slider::settle(float v) const {
@@ -110,9 +121,7 @@ void Slider::awake() {
 
 void Slider::updateVisuals() {
   const float t = normalizedValue();
-  const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
-  const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
-  const int axis = vertical ? 1 : 0;
+  const auto [axis, reversed] = axisOf(direction);
   if (UiRect* fill = fillRect.get()) {
     fill->anchorMin = {0, 0};
     fill->anchorMax = {1, 1};
@@ -135,9 +144,7 @@ void Slider::setFromPointer(const PointerEvent& e) {
   UiFrame frame;
   if (!frameOf(*area, e.system->world().screenSize(), frame) || frame.degenerate()) return;
   const glm::vec2 p = frame.toLocalPoint(e.position);
-  const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
-  const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
-  const int axis = vertical ? 1 : 0;
+  const auto [axis, reversed] = axisOf(direction);
   const float span = frame.rectMax[axis] - frame.rectMin[axis];
   if (span <= 0) return;
   float t = std::clamp((p[axis] - frame.rectMin[axis]) / span, 0.0f, 1.0f);

@@ -38,7 +38,7 @@ TextLayout layoutText(const Font& font, std::u32string_view text, glm::vec2 box,
   float width = 0;
   ptrdiff_t lastSpace = -1;  // index in `line` of the last space: where a wrap may break
   auto addChar = [&](char32_t cp, float adv) {
-    const float kern = line.empty() ? 0.0f : font.kerning(line.back().cp, cp, px);
+    float kern = line.empty() ? 0.0f : font.kerning(line.back().cp, cp, px);
     if (wrap && cp != U' ' && !line.empty() && width + kern + adv > box.x) {
       if (lastSpace >= 0) {
         Line rest(line.begin() + lastSpace + 1, line.end());
@@ -51,9 +51,10 @@ TextLayout layoutText(const Font& font, std::u32string_view text, glm::vec2 box,
       }
       lastSpace = -1;
       width = lineWidth(font, line, px);  // `rest` holds no space, so this is its whole advance
+      kern = line.empty() ? 0.0f : font.kerning(line.back().cp, cp, px);  // a new left neighbour
     }
     if (cp == U' ') lastSpace = ptrdiff_t(line.size());
-    width += (line.empty() ? 0.0f : font.kerning(line.back().cp, cp, px)) + adv;
+    width += kern + adv;
     line.push_back({cp, adv});
   };
   for (char32_t cp : text) {

@@ -30,7 +30,7 @@ void fillGeometry(FillMethod method, float amount, int origin, bool clockwise, g
   uv.clear();
   amount = method == FillMethod::None ? 1.0f : std::clamp(amount, 0.0f, 1.0f);
   if (!(amount > 0.0f)) return;
-  std::vector<glm::vec2> local;  // 0..1 of the rectangle, y up
+  std::vector<glm::vec2>& local = uv;  // 0..1 of the rectangle, y up; positions follow from it
   switch (method) {
     case FillMethod::None:
       addQuadTris({0, 0}, {1, 0}, {1, 1}, {0, 1}, local);
@@ -68,10 +68,7 @@ void fillGeometry(FillMethod method, float amount, int origin, bool clockwise, g
       break;
     }
   }
-  for (const glm::vec2& l : local) {
-    positions.push_back(min + (max - min) * l);
-    uv.push_back(l);
-  }
+  for (const glm::vec2& l : local) positions.push_back(min + (max - min) * l);
 }
 
 void UiImage::populate(UiDrawContext& ctx, const UiFrame& frame, glm::vec4 vertexColor) {

@@ -23,7 +23,7 @@ const std::filesystem::path kContentDir =
     "content";
 
 TEST(AudioClip, LoadsAWavWithItsLengthWithOrWithoutADevice) {
-  test::AudioTempFolder dir;
+  test::TempFolder dir;
   test::writeToneWav(dir / "beep.wav", 0.5f);
   test::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   LogCapture cap;
@@ -55,7 +55,7 @@ TEST(AudioClip, LoadsAWavWithItsLengthWithOrWithoutADevice) {
 }
 
 TEST(AudioClip, BadFileGivesASilentClipAndOneWarningNamingIt) {
-  test::AudioTempFolder dir;
+  test::TempFolder dir;
   test::writeBytes(dir / "garbage.wav", "this is not a sound file at all, just text");
   test::writeBytes(dir / "empty.wav", "");
   test::writeBytes(dir / "truncated.wav", std::string("RIFF\x24\x00\x00\x00WAVEfmt ", 16));
@@ -92,7 +92,7 @@ TEST(AudioClip, BadFileGivesASilentClipAndOneWarningNamingIt) {
 }
 
 TEST(AudioClip, SoundKindResolvesFromTheSoundsFolder) {
-  test::AudioTempFolder content;
+  test::TempFolder content;
   std::filesystem::create_directories(content / "sounds");
   test::writeToneWav(content / "sounds" / "beep.wav", 0.25f);
   AssetLibrary library;

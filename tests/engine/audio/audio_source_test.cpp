@@ -41,7 +41,7 @@ class AudioSourceTest : public ::testing::Test {
     return *s;
   }
 
-  test::AudioTempFolder dir;
+  test::TempFolder dir;
   test::FakeAudioClock clock;
   AudioSystem audio;
   World world;
@@ -331,7 +331,7 @@ TEST_F(AudioSourceTest, AStaleVoiceNeverStopsTheNextSoundOnItsChannel) {
 }
 
 TEST(AudioSourceWithoutDevice, KeepsItsPlayStateWithNoAudioSystem) {
-  test::AudioTempFolder dir;
+  test::TempFolder dir;
   test::writeToneWav(dir / "half.wav", 0.5f);
   test::FakeAudioClock clock;
   ASSERT_EQ(AudioSystem::instance(), nullptr);

@@ -65,7 +65,7 @@ TEST(AudioSystem, UnknownDriverFallsBackToDummyWithOneWarning) {
 
 TEST(AudioSystem, RunsSilentWhenTheFallbackFailsToo) {
   test::ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
-  test::AudioTempFolder dir;
+  test::TempFolder dir;
   test::writeToneWav(dir / "tone.wav", 0.5f);
   test::FakeAudioClock clock;
   LogCapture cap;
@@ -100,7 +100,7 @@ TEST(AudioSystem, RunsSilentWhenTheFallbackFailsToo) {
 
 // The disk driver writes the mixed output in real time, so this one waits a few hundred ms.
 TEST(AudioSystem, DiskDriverReceivesThePannedSamples) {
-  test::AudioTempFolder dir;
+  test::TempFolder dir;
   const auto pcm = dir / "out.pcm";
   test::writeToneWav(dir / "tone.wav", 0.25f, 440.0f, 0.8f);
   test::ScopedEnv driver("SDL_AUDIODRIVER", "disk");

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers for the sound tests: a temp folder, WAV files made on the spot, an environment variable
-// set for one scope, and a clock the test moves by hand.
+// Helpers for the sound tests: WAV files made on the spot, an environment variable set for one
+// scope, and a clock the test moves by hand (temp folders and raw files: temp_folder.h).
 
 #include <cmath>
 #include <cstdint>
@@ -8,33 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "tests/engine/prefs/temp_folder.h"
 
 namespace dq::test {
-
-class AudioTempFolder {
- public:
-  AudioTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dq-audio-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~AudioTempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  AudioTempFolder(const AudioTempFolder&) = delete;
-  AudioTempFolder& operator=(const AudioTempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
 
 /// Writes a mono 16-bit WAV of a sine (`amplitude` 0..1 of full scale).
 inline void writeToneWav(const std::filesystem::path& file, float seconds, float hz = 440.0f,
@@ -66,11 +46,6 @@ inline void writeToneWav(const std::filesystem::path& file, float seconds, float
     const double s = amplitude * std::sin(2.0 * 3.14159265358979 * hz * i / rate);
     u16(uint16_t(int16_t(std::lround(s * 32767.0))));
   }
-}
-
-inline void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
 /// Sets (or, with nullopt, removes) an environment variable until the end of the scope.
