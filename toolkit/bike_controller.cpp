@@ -48,9 +48,13 @@ void BikeController::fixedUpdate() {
   const glm::vec3 up = t.up();
   const glm::vec3 forward = t.forward();
   const float reach = suspensionLength + wheelRadius;
-  const float perWheelMass = rb->mass() / float(std::max<size_t>(1, wheels.size()));
+  const float wheelCount = float(std::max<size_t>(1, wheels.size()));
+  const float perWheelMass = rb->mass() / wheelCount;
   currentSpeed = glm::dot(rb->velocity(), forward);
   wheelsOnGround = 0;
+  // Less turn at speed, so full steering at the top speed bends the path instead of spinning.
+  const float steerScale =
+      1.0f / (1.0f + std::fabs(currentSpeed) / std::max(steerFalloffSpeed, 0.1f));
 
   for (size_t i = 0; i < wheels.size(); ++i) {
     const glm::vec3 mount = t.transformPoint(wheels[i]);
@@ -74,8 +78,6 @@ void BikeController::fixedUpdate() {
 
     // Rolling direction of this wheel along the ground.
     glm::vec3 roll = forward;
-    // Less turn at speed, so full steering at the top speed bends the path instead of spinning.
-    const float steerScale = 1.0f / (1.0f + std::fabs(currentSpeed) / std::max(steerFalloffSpeed, 0.1f));
     if (i < 2) roll = glm::angleAxis(glm::radians(steering * maxSteer * steerScale), up) * roll;
     roll = roll - ground->normal * glm::dot(roll, ground->normal);
     if (glm::dot(roll, roll) < 1e-8f) continue;
@@ -93,18 +95,18 @@ void BikeController::fixedUpdate() {
     const float rolling = glm::dot(v, roll);
     float drive = 0.0f;
     if (throttle > 0.0f ? currentSpeed < maxSpeed : currentSpeed > -maxSpeed * 0.4f)
-      drive = throttle * motorForce / float(wheels.size());
+      drive = throttle * motorForce / wheelCount;
     if (brake > 0.0f && std::fabs(rolling) > 0.05f)
-      drive -= std::copysign(std::min(brake * brakeForce / float(wheels.size()),
-                                      std::fabs(rolling) * perWheelMass / dt),
-                             rolling);
+      drive -= std::copysign(
+          std::min(brake * brakeForce / wheelCount, std::fabs(rolling) * perWheelMass / dt),
+          rolling);
     if (drive != 0.0f) rb->addForceAtPosition(roll * drive, at);
   }
 
   if (wheelsOnGround > 0 && yawDamping > 0.0f) {
     // Tyres on the ground resist spinning about the vertical: the arcade feel of a quad bike.
     const glm::vec3 spin = up * glm::dot(rb->angularVelocity(), up);
-    rb->addTorque(-spin * yawDamping * rb->mass() * float(wheelsOnGround) / float(std::max<size_t>(1, wheels.size())));
+    rb->addTorque(-spin * yawDamping * rb->mass() * float(wheelsOnGround) / wheelCount);
   }
   if (wheelsOnGround == 0 && uprightTorque > 0.0f) {
     const glm::vec3 axis = glm::cross(up, glm::vec3(0, 1, 0));

@@ -52,11 +52,10 @@ void CarController::fixedUpdate() {
   if (std::fabs(forwardSpeed - driveSpeed_) > 3.0f) driveSpeed_ = forwardSpeed;
   const float step = acceleration * dt;
   driveSpeed_ += std::clamp(wanted - driveSpeed_, -step, step);
-  const float next = driveSpeed_;
   glm::vec3 heading = t.forward();
   heading.y = 0.0f;
   heading = glm::normalize(heading);
-  rb->setVelocity(heading * next + glm::vec3(0.0f, v.y, 0.0f));
+  rb->setVelocity(heading * driveSpeed_ + glm::vec3(0.0f, v.y, 0.0f));
   // The heading is steered here; contacts and ground friction must not tip or spin the car.
   rb->setAngularVelocity(glm::vec3(0.0f));
 }

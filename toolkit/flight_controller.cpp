@@ -61,7 +61,8 @@ void FlightController::lateUpdate() {
 
   glm::vec3 want = t.forward() * speed;
   if (atCeiling && want.y > 0.0f) want.y = 0.0f;
-  if (auto* rb = gameObject().getComponent<Rigidbody>(); rb && !rb->isKinematic()) {
+  auto* rb = gameObject().getComponent<Rigidbody>();
+  if (rb && !rb->isKinematic()) {
     if (DirectVelocity) {
       rb->setVelocity(want);
     } else {
@@ -70,7 +71,7 @@ void FlightController::lateUpdate() {
       rb->addForce(pull, ForceMode::Acceleration);
     }
     rb->setAngularVelocity(glm::vec3(0.0f));
-  } else if (!gameObject().getComponent<Rigidbody>()) {
+  } else if (!rb) {
     t.setPosition(t.position() + want * dt);
   }
 }

@@ -42,6 +42,7 @@ struct Pose {
 Pose worldPose(const Transform& t);
 bool isFinite(const Pose& p);
 bool isFinite(glm::vec3 v);
+bool isFinite(glm::quat q);
 
 /// A collider's shape, made at its object's world scale, in that object's own axes.
 struct ShapeBuild {

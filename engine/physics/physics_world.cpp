@@ -49,10 +49,6 @@ bool layerAllowed(const Collider& c, uint32_t mask) {
   return (mask >> uint32_t(c.layer())) & 1u;
 }
 
-std::string pathOf(const GameObject& o) {
-  return o.path();
-}
-
 std::string number(float v) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", double(v));
@@ -64,6 +60,14 @@ btScalar dampingFor(float drag, float dt) {
   if (!(drag > 0.0f) || !(dt > 0.0f)) return 0;
   const double factor = 1.0 / (1.0 + double(drag) * double(dt));
   return btScalar(1.0 - std::pow(factor, 1.0 / double(dt)));
+}
+
+// A body whose object's pose cannot be used keeps its last one; said once until the pose is usable.
+void warnPose(PhysicsBody& b) {
+  if (b.warnedPose) return;
+  b.warnedPose = true;
+  Log::warning("Physics: '" + b.object->path() +
+               "' has a non-finite position, rotation or scale; its body keeps its last pose");
 }
 
 btVector3 clampLength(const btVector3& v, float max) {
@@ -423,11 +427,7 @@ void PhysicsWorld::rebuild(PhysicsBody& b) {
   b.dirty = false;
   Pose pose = worldPose(b.object->transform());
   if (!isFinite(pose)) {
-    if (!b.warnedPose) {
-      b.warnedPose = true;
-      Log::warning("Physics: '" + pathOf(*b.object) +
-                   "' has a non-finite position, rotation or scale; its body keeps its last pose");
-    }
+    warnPose(b);
     pose = isFinite(b.lastPose) ? b.lastPose : Pose{};
   }
   removeFromBullet(b);
@@ -455,10 +455,6 @@ void warnShape(Collider& c, bool& warned, const std::string& problem) {
                problem + "; it is left out");
 }
 
-glm::vec3 absScale(glm::vec3 s) {
-  return glm::abs(s);
-}
-
 }  // namespace
 
 bool PhysicsWorld::buildOwnShape(PhysicsBody& b, const Pose& pose) {
@@ -466,7 +462,7 @@ bool PhysicsWorld::buildOwnShape(PhysicsBody& b, const Pose& pose) {
   ShapeBuild sb;
   std::string problem;
   c.inShape_ = false;
-  if (!c.buildShape(sb, absScale(pose.scale), false, problem) || !sb.shape) {
+  if (!c.buildShape(sb, glm::abs(pose.scale), false, problem) || !sb.shape) {
     warnShape(c, c.warnedShape_, problem.empty() ? "makes no shape" : problem);
     return false;
   }
@@ -516,7 +512,7 @@ bool PhysicsWorld::buildRigidbodyShape(PhysicsBody& b, const Pose& pose) {
       warnShape(*c, c->warnedShape_, "has a non-finite transform");
       continue;
     }
-    if (!c->buildShape(sb, absScale(cp.scale), true, problem) || !sb.shape) {
+    if (!c->buildShape(sb, glm::abs(cp.scale), true, problem) || !sb.shape) {
       warnShape(*c, c->warnedShape_, problem.empty() ? "makes no shape" : problem);
       continue;
     }
@@ -611,7 +607,7 @@ void PhysicsWorld::applySettings(PhysicsBody& b) {
     b.kind = owner->isSimulated() ? BodyKind::Dynamic : BodyKind::Kinematic;
     if (!owner->kinematic_ && b.kind == BodyKind::Kinematic && !owner->warnedMass_) {
       owner->warnedMass_ = true;
-      Log::warning("Physics: Rigidbody on '" + pathOf(*b.object) + "' has mass " +
+      Log::warning("Physics: Rigidbody on '" + b.object->path() + "' has mass " +
                    number(owner->mass_) + "; it stays where it is until its mass is above 0");
     }
   }
@@ -725,8 +721,8 @@ bool PhysicsWorld::canPair(const PhysicsBody& a, const PhysicsBody& b) const {
     const PhysicsBody& other = &t == &a ? b : a;
     if (t.trigger && t.moved && t.own && !t.own->warnedTrigger_) {
       t.own->warnedTrigger_ = true;
-      Log::warning("Physics: trigger on '" + pathOf(*t.object) +
-                   "' moves without a Rigidbody, so it cannot notice '" + pathOf(*other.object) +
+      Log::warning("Physics: trigger on '" + t.object->path() +
+                   "' moves without a Rigidbody, so it cannot notice '" + other.object->path() +
                    "', which has none either; give one of them a kinematic Rigidbody");
     }
     return false;
@@ -759,12 +755,7 @@ void PhysicsWorld::syncFromTransforms() {
     const Pose p = worldPose(b.object->transform());
     if (p == b.lastPose) continue;
     if (!isFinite(p)) {
-      if (!b.warnedPose) {
-        b.warnedPose = true;
-        Log::warning(
-            "Physics: '" + pathOf(*b.object) +
-            "' has a non-finite position, rotation or scale; its body keeps its last pose");
-      }
+      warnPose(b);
       continue;
     }
     b.warnedPose = false;
@@ -822,10 +813,7 @@ void PhysicsWorld::applyForces(float dt) {
       bt.setLinearVelocity(bt.getLinearVelocity() + toBt(dv) * bt.getLinearFactor());
       bt.setAngularVelocity(clampLength(bt.getAngularVelocity() + dw, rb.maxAngularVelocity_));
       bt.activate(true);
-      rb.force_ = rb.acceleration_ = rb.impulse_ = rb.velocityChange_ = glm::vec3(0.0f);
-      rb.torque_ = rb.angularAcceleration_ = rb.angularImpulse_ = rb.angularChange_ =
-          glm::vec3(0.0f);
-      rb.hasPending_ = false;
+      rb.clearPending();
     }
     b.preLinear = bt.getLinearVelocity();
     b.preAngular = bt.getAngularVelocity();
@@ -843,7 +831,7 @@ void PhysicsWorld::writeBack() {
       // Forces beyond what floats hold: put it back where it last was, at rest.
       if (!b.warnedPose) {
         b.warnedPose = true;
-        Log::warning("Physics: the body of '" + pathOf(*b.object) +
+        Log::warning("Physics: the body of '" + b.object->path() +
                      "' left the range of numbers; it is put back at rest");
       }
       const btTransform back = b.transformFrom(b.lastPose);
@@ -1020,11 +1008,7 @@ void PhysicsWorld::deliver(Report report, ContactPair& pairIn, bool sideA) {
   if (report == Report::Exit && !heard) return;
   // Reports may end this very pair (it is only marked), so keep a copy to read from.
   const ContactPair pair = pairIn;
-  const ContactPair* live = &pairIn;
-  auto valid = [&] {
-    if (report == Report::Exit) return stillValid(report, pair);
-    return stillValid(report, *live);
-  };
+  auto valid = [&] { return stillValid(report, report == Report::Exit ? pair : pairIn); };
   if (!valid()) return;
   if (report == Report::Enter) heard = true;
   Collider* self = (sideA ? pair.ca : pair.cb).get();
@@ -1148,8 +1132,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(glm::vec3 center, float radiu
 std::vector<Collider*> PhysicsWorld::overlapBox(glm::vec3 center, glm::vec3 halfExtents,
                                                 glm::quat rotation, QueryFilter filter) {
   if (!isFinite(center) || !isFinite(halfExtents) ||
-      glm::any(glm::lessThanEqual(halfExtents, glm::vec3(0.0f))) || !std::isfinite(rotation.w) ||
-      !std::isfinite(rotation.x) || !std::isfinite(rotation.y) || !std::isfinite(rotation.z) ||
+      glm::any(glm::lessThanEqual(halfExtents, glm::vec3(0.0f))) || !isFinite(rotation) ||
       glm::length(rotation) == 0.0f)
     return {};
   btBoxShape box(toBt(halfExtents));
@@ -1272,9 +1255,12 @@ bool isFinite(glm::vec3 v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+bool isFinite(glm::quat q) {
+  return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
+}
+
 bool isFinite(const Pose& p) {
-  return isFinite(p.position) && isFinite(p.scale) && std::isfinite(p.rotation.w) &&
-         std::isfinite(p.rotation.x) && std::isfinite(p.rotation.y) && std::isfinite(p.rotation.z);
+  return isFinite(p.position) && isFinite(p.scale) && isFinite(p.rotation);
 }
 
 }  // namespace dq

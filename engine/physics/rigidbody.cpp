@@ -42,6 +42,12 @@ void Rigidbody::settingsChanged() {
   if (physics_) physics_->rigidbodyChanged(*this);
 }
 
+void Rigidbody::clearPending() {
+  force_ = acceleration_ = impulse_ = velocityChange_ = glm::vec3(0.0f);
+  torque_ = angularAcceleration_ = angularImpulse_ = angularChange_ = glm::vec3(0.0f);
+  hasPending_ = false;
+}
+
 bool Rigidbody::checkInput(glm::vec3 v, const char* what) {
   if (isFinite(v)) return true;
   if (!warnedInput_) {
@@ -64,9 +70,7 @@ void Rigidbody::setMass(float kg) {
 void Rigidbody::setKinematic(bool kinematic) {
   if (kinematic == kinematic_) return;
   kinematic_ = kinematic;
-  hasPending_ = false;
-  force_ = acceleration_ = impulse_ = velocityChange_ = glm::vec3(0.0f);
-  torque_ = angularAcceleration_ = angularImpulse_ = angularChange_ = glm::vec3(0.0f);
+  clearPending();
   settingsChanged();
 }
 

@@ -117,6 +117,7 @@ class Rigidbody : public Component {
   bool checkInput(glm::vec3 v, const char* what);
   bool isSimulated() const;
   void settingsChanged();
+  void clearPending();  // forgets the forces added since the last step
 
   float mass_ = 1.0f;
   bool kinematic_ = false;
