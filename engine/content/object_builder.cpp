@@ -164,8 +164,7 @@ class Builder {
   static bool resolveCall(const ValueDesc& v, const Pending& p, Value& out, std::string& why) {
     Object* target = resolveRef(v.ref, p, why);
     if (!target) return false;
-    GameObject* o = dynamic_cast<GameObject*>(target);
-    if (!o) o = &static_cast<Component*>(target)->gameObject();
+    GameObject* o = detail::objectAs<GameObject>(target);
     CallBinding b;
     b.target = o;
     b.method = v.method;

@@ -17,12 +17,19 @@ bool buildSceneObjects(World& world, const SceneDesc& desc, Scene& scene, std::s
   return true;
 }
 
+namespace {
+bool buildSceneText(World& world, Scene& scene, std::string_view text, const std::string& source,
+                    AssetLibrary& assets, std::string& error) {
+  SceneDesc desc;
+  return readSceneText(text, source, assets, desc, error) &&
+         buildSceneObjects(world, desc, scene, error);
+}
+}  // namespace
+
 SceneBuilder sceneTextBuilder(std::string text, std::string source, AssetLibrary& assets) {
   return [text = std::move(text), source = std::move(source), &assets](World& world, Scene& scene,
                                                                        std::string& error) {
-    SceneDesc desc;
-    return readSceneText(text, source, assets, desc, error) &&
-           buildSceneObjects(world, desc, scene, error);
+    return buildSceneText(world, scene, text, source, assets, error);
   };
 }
 
@@ -33,9 +40,7 @@ SceneBuilder sceneFileBuilder(std::string path, AssetLibrary& assets) {
       error = path + ": the file cannot be read";
       return false;
     }
-    SceneDesc desc;
-    return readSceneText(text, path, assets, desc, error) &&
-           buildSceneObjects(world, desc, scene, error);
+    return buildSceneText(world, scene, text, path, assets, error);
   };
 }
 

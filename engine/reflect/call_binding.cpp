@@ -14,9 +14,7 @@ bool classNamed(const ClassInfo& cls, const std::string& name) {
 }  // namespace
 
 bool CallBinding::invoke(World& world, std::string& error) const {
-  Object* o = target.get();
-  GameObject* object = dynamic_cast<GameObject*>(o);
-  if (auto* c = dynamic_cast<Component*>(o)) object = &c->gameObject();
+  GameObject* object = detail::objectAs<GameObject>(target.get());
   if (!object) {
     error = "the target of call '" + method + "' is gone";
     return false;

@@ -50,7 +50,7 @@ class ClassInfo {
  public:
   const std::string& name() const { return name_; }
   const ClassInfo* base() const { return base_; }
-  bool isComponent() const { return factory_ != nullptr || isComponent_; }
+  bool isComponent() const { return isComponent_; }
   /// True if this class is `other` or derives from it.
   bool isA(const ClassInfo& other) const;
   /// A new, unattached component of this class (component classes that can be created only).

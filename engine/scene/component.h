@@ -84,7 +84,6 @@ class Component : public Object {
   Transform* transform_ = nullptr;  // its object's transform
   const Time* time_ = nullptr;      // its World's time
   const ClassInfo* classInfo_ = nullptr;
-  uint8_t stepMask_ = 0;  // bit per Step the class overrides
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -70,16 +70,12 @@ GameObject* GameObject::root() {
 
 Component* GameObject::addComponent(const ClassInfo& cls) {
   assert(cls.canCreate() && "addComponent needs a registered, default-constructible component class");
-  return attach(cls.create(), cls, cls.stepMask());
-}
-
-Component* GameObject::attach(std::unique_ptr<Component> c, const ClassInfo& cls, uint8_t stepMask) {
+  std::unique_ptr<Component> c = cls.create();
   Component* raw = c.get();
   raw->owner_ = this;
   raw->transform_ = &transform_;
   raw->time_ = &world_->time();
   raw->classInfo_ = &cls;
-  raw->stepMask_ = stepMask;
   components_.push_back(std::move(c));
   if (!constructing_ && activeInHierarchy_) world_->componentBecameActive(*raw);
   return raw;

@@ -78,8 +78,9 @@ class GameObject final : public Object {
   friend class World;
   friend class Component;
   GameObject(World& world, std::string name);
-  Component* attach(std::unique_ptr<Component> c, const ClassInfo& cls, uint8_t stepMask);
-  void visitSubtree(const auto& fn) const;
+  // Appends the T of this subtree to `out`, in hierarchy order.
+  template <class T>
+  void collectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
   World* world_;
   Scene* scene_ = nullptr;
@@ -124,11 +125,16 @@ T* GameObject::getComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  if (!includeInactive && !activeInHierarchy_) return out;
-  for (T* t : getComponents<T>()) out.push_back(t);
-  for (GameObject* c : children_)
-    for (T* t : c->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+  collectInChildren(out, includeInactive);
   return out;
+}
+
+template <class T>
+void GameObject::collectInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  for (auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  for (GameObject* c : children_) c->collectInChildren(out, includeInactive);
 }
 
 template <class T>

@@ -45,7 +45,6 @@ void World::step(double realDelta) {
   time_.deltaTime = float(realDelta * time_.timeScale);
   time_.time += double(time_.deltaTime);
   time_.realtimeSinceStartup += realDelta;
-  ++dispatchDepth_;
   // 4. First-run steps.
   runStarts();
   // 5. Physics steps.
@@ -78,7 +77,6 @@ void World::step(double realDelta) {
   // 11. Drawing, then the interface drawing step.
   for (Subsystem* s : subsystems_) s->draw();
   runList(Step::Gui);
-  --dispatchDepth_;
   // 12. End of frame.
   scheduler_.resumeEndOfFrame();
   flushDestroyQueue();
@@ -152,8 +150,9 @@ void World::propagateActive(GameObject& o, bool parentActive) {
 }
 
 void World::addToLists(Component& c) {
+  const uint8_t mask = c.classInfo_->stepMask();
   for (size_t s = 0; s < size_t(Step::Count); ++s) {
-    if (!(c.stepMask_ & (1u << s)) || c.listSlot_[s] >= 0) continue;
+    if (!(mask & (1u << s)) || c.listSlot_[s] >= 0) continue;
     c.listSlot_[s] = int32_t(lists_[s].size());
     lists_[s].push_back(&c);
   }
@@ -399,7 +398,7 @@ GameObject& World::instantiate(const GameObject& original, glm::vec3 position, g
     dst.transform_.setLocalScale(src.transform_.localScale());
     for (auto& c : src.components_) {
       if (!c->classInfo().canCreate()) continue;
-      Component* nc = dst.attach(c->classInfo().create(), c->classInfo(), c->classInfo().stepMask());
+      Component* nc = dst.addComponent(c->classInfo());
       nc->enabled_ = c->enabled_;
       remap[c.get()] = nc;
       pairs.emplace_back(c.get(), nc);
@@ -524,11 +523,11 @@ GameObject* World::find(std::string_view nameOrPath) const {
   }
   GameObject* found = nullptr;
   const bool isPath = nameOrPath.find('/') != std::string_view::npos;
+  const std::string suffix = isPath ? "/" + std::string(nameOrPath) : std::string();
   forEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return true;
     if (isPath) {
       std::string p = o.path();  // "A/B" matches the end of a path
-      std::string suffix = "/" + std::string(nameOrPath);
       if (p.size() >= suffix.size() && p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0) found = &o;
     } else if (o.name() == nameOrPath) {
       found = &o;

@@ -205,7 +205,6 @@ class World {
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   size_t objectCount_ = 0;
-  int dispatchDepth_ = 0;
   bool quitting_ = false;
   bool shutDown_ = false;
   bool quitRequested_ = false;
@@ -227,7 +226,8 @@ std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
   forEachObject([&](GameObject& o) {
     if (includeInactive || o.activeInHierarchy())
-      for (T* t : o.getComponents<T>()) out.push_back(t);
+      for (auto& c : o.components())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return true;
   });
   return out;

@@ -27,16 +27,17 @@ void WaitAwaiter::await_suspend(Routine::Handle h) const {
 
 Scheduler::~Scheduler() {
   // Destroy every coroutine frame that is still suspended.
-  auto drop = [](std::shared_ptr<RoutineState>& s) {
-    if (s && s->handle) {
-      s->handle.destroy();
-      s->handle = nullptr;
-    }
-  };
-  for (auto& s : nextFrame_) drop(s);
-  for (auto& s : endOfFrame_) drop(s);
-  for (auto& t : gameHeap_) drop(t.state);
-  for (auto& t : realHeap_) drop(t.state);
+  for (auto& s : nextFrame_) destroyFrame(*s);
+  for (auto& s : endOfFrame_) destroyFrame(*s);
+  for (auto& t : gameHeap_) destroyFrame(*t.state);
+  for (auto& t : realHeap_) destroyFrame(*t.state);
+}
+
+void Scheduler::destroyFrame(RoutineState& s) {
+  if (!s.handle) return;
+  s.handle.destroy();
+  s.handle = nullptr;
+  --active_;
 }
 
 void Scheduler::start(Component& owner, Routine routine) {
@@ -55,11 +56,7 @@ void Scheduler::stopAll(Component& owner) {
   for (auto& s : owner.routines_) {
     if (s->cancelled) continue;
     s->cancelled = true;
-    if (!s->running && s->handle) {
-      s->handle.destroy();
-      s->handle = nullptr;
-      --active_;
-    }
+    if (!s->running) destroyFrame(*s);
   }
   // A running routine removes itself when it suspends or ends.
   std::erase_if(owner.routines_, [](auto& s) { return !s->running; });
@@ -89,9 +86,7 @@ void Scheduler::resume(const std::shared_ptr<RoutineState>& s) {
     // The owner died or was hidden without stopAll (cannot happen through the World, but a
     // routine must never run without its object).
     s->cancelled = true;
-    s->handle.destroy();
-    s->handle = nullptr;
-    --active_;
+    destroyFrame(*s);
     return;
   }
   s->running = true;
@@ -101,11 +96,7 @@ void Scheduler::resume(const std::shared_ptr<RoutineState>& s) {
 }
 
 void Scheduler::finish(RoutineState& s) {
-  if (s.handle) {
-    s.handle.destroy();
-    s.handle = nullptr;
-    --active_;
-  }
+  destroyFrame(s);
   s.cancelled = true;
   if (Component* owner = s.owner.get())
     std::erase_if(owner->routines_, [&](auto& p) { return p.get() == &s; });
@@ -131,23 +122,23 @@ void Scheduler::resumeDue(std::vector<Timed>& heap, double now) {
 }
 
 void Scheduler::resumeFrame() {
-  std::vector<std::shared_ptr<RoutineState>> ready;
-  ready.swap(nextFrame_);
-  for (auto& s : ready) {
+  ready_.swap(nextFrame_);
+  for (auto& s : ready_) {
     if (s->waitFrame >= time_.frameCount) {
-      nextFrame_.push_back(s);
+      nextFrame_.push_back(std::move(s));
       continue;
     }
     resume(s);
   }
+  ready_.clear();
   resumeDue(gameHeap_, time_.time);
   resumeDue(realHeap_, time_.realtimeSinceStartup);
 }
 
 void Scheduler::resumeEndOfFrame() {
-  std::vector<std::shared_ptr<RoutineState>> ready;
-  ready.swap(endOfFrame_);
-  for (auto& s : ready) resume(s);
+  ready_.swap(endOfFrame_);
+  for (auto& s : ready_) resume(s);
+  ready_.clear();
 }
 
 }  // namespace dq

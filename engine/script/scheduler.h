@@ -62,12 +62,16 @@ class Scheduler {
     }
   };
   void resume(const std::shared_ptr<RoutineState>& s);
+  void destroyFrame(RoutineState& s);  // destroys its coroutine frame if it still has one
   void finish(RoutineState& s);
   void resumeDue(std::vector<Timed>& heap, double now);
 
   const Time& time_;
   std::vector<std::shared_ptr<RoutineState>> nextFrame_;
   std::vector<std::shared_ptr<RoutineState>> endOfFrame_;
+  // The queue being resumed, swapped out so waits begun meanwhile go to the next round. A member,
+  // so the two queues keep their capacity from frame to frame instead of reallocating.
+  std::vector<std::shared_ptr<RoutineState>> ready_;
   std::vector<Timed> gameHeap_;
   std::vector<Timed> realHeap_;
   uint64_t seq_ = 0;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/engine/prefs/temp_folder.h"
+
 namespace dq {
 namespace {
 
@@ -19,14 +21,9 @@ class DataDirEnv : public ::testing::Test {
       const char* v = std::getenv(name);
       saved_.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
     }
-    std::string pattern = (std::filesystem::temp_directory_path() / "dq-datadir-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    temp_ = pattern;
   }
   void TearDown() override {
     for (auto& [name, value] : saved_) set(name, value);
-    std::error_code ignored;
-    std::filesystem::remove_all(temp_, ignored);
   }
   static void set(const char* name, const std::optional<std::string>& value) {
     if (value)
@@ -41,7 +38,7 @@ class DataDirEnv : public ::testing::Test {
   }
 
   std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-  std::filesystem::path temp_;
+  test::TempFolder temp_;
 };
 
 TEST_F(DataDirEnv, ResolvesOverrideThenXdgThenHome) {
