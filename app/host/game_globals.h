@@ -11,7 +11,7 @@ namespace dq::host {
 
 class GameHost;
 
-/// "Manager" and "GameManager1.Instance".
+/// "Manager", "GameManager1.Instance" and "PT07GamePlay.gamePlayScript".
 void registerGameGlobals(GameHost& host);
 /// Every asset kind content files name (prefabs, and what the platform pieces add).
 void registerContentAssets(AssetLibrary& assets, const std::filesystem::path& contentDir);

@@ -90,10 +90,7 @@ bool GameHost::init(std::string& error) {
   audio_ = std::make_unique<AudioSystem>();
   world_->addSubsystem(audio_.get());
   physics_ = std::make_unique<PhysicsWorld>(*world_);
-  click = [this](GameObject& button, std::string& err) {
-    if (!ui_->click(button, err)) return false;
-    return true;
-  };
+  click = [this](GameObject& button, std::string& err) { return ui_->click(button, err); };
   pressButton = [this](const std::string& name, bool down) {
     if (down) input_->controls().scriptPress(name);
     else input_->controls().scriptRelease(name);

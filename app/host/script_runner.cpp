@@ -1,5 +1,6 @@
 #include "app/host/script_runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
@@ -442,6 +443,23 @@ void ScriptRunner::fail(int line, const std::string& message) {
   std::fflush(out_);
 }
 
+void ScriptRunner::failCondition(int line, const Condition& c, Value got, const std::string& error) {
+  if (!error.empty()) got = "<" + error + ">";
+  failed_ = true;
+  std::fprintf(out_, "%s\n", formatFailLine(line, c, got).c_str());
+  std::fflush(out_);
+}
+
+namespace {
+
+// Frames a wait of `seconds` game seconds may run before it gives up: a time scale of 0 never lets
+// game time pass, so a hundred times the frames the wait would take, and some.
+long waitFrameCap(double seconds, double dt) {
+  return long(std::ceil(seconds / std::max(dt, 1e-6))) * 100 + 1000;
+}
+
+}  // namespace
+
 void ScriptRunner::runFrames(int n) {
   for (int i = 0; i < n && !host_.world().quitRequested(); ++i) host_.step();
 }
@@ -500,9 +518,7 @@ bool ScriptRunner::runCommand(const Command& c) {
     case CommandKind::Frames: runFrames(c.as<int>()); return true;
     case CommandKind::Seconds: {
       const double target = w.time().time + c.as<double>() - kSlack;
-      // A time scale of 0 never lets game time pass: give up after as many frames as the wait
-      // would take a hundred times over.
-      const long cap = long(std::ceil(c.as<double>() / std::max(host_.dt(), 1e-6))) * 100 + 1000;
+      const long cap = waitFrameCap(c.as<double>(), host_.dt());
       long frames = 0;
       while (w.time().time < target && !w.quitRequested()) {
         if (++frames > cap) {
@@ -517,7 +533,7 @@ bool ScriptRunner::runCommand(const Command& c) {
     case CommandKind::Until: {
       const Condition& cond = c.as<Condition>();
       const double start = w.time().time;
-      const long cap = long(std::ceil(cond.maxSeconds / std::max(host_.dt(), 1e-6))) * 100 + 1000;
+      const long cap = waitFrameCap(cond.maxSeconds, host_.dt());
       long frames = 0;
       Value got = std::string("none");
       for (;;) {
@@ -526,10 +542,7 @@ bool ScriptRunner::runCommand(const Command& c) {
         if (w.time().time - start >= cond.maxSeconds - kSlack || ++frames > cap || w.quitRequested()) break;
         host_.step();
       }
-      if (!error.empty()) got = "<" + error + ">";
-      failed_ = true;
-      std::fprintf(out_, "%s\n", formatFailLine(c.line, cond, got).c_str());
-      std::fflush(out_);
+      failCondition(c.line, cond, got, error);
       return true;
     }
     case CommandKind::Call: {
@@ -596,12 +609,7 @@ bool ScriptRunner::runCommand(const Command& c) {
     case CommandKind::Expect: {
       const Condition& cond = c.as<Condition>();
       Value got = std::string("none");
-      if (!check(cond, got, error)) {
-        if (!error.empty()) got = "<" + error + ">";
-        failed_ = true;
-        std::fprintf(out_, "%s\n", formatFailLine(c.line, cond, got).c_str());
-        std::fflush(out_);
-      }
+      if (!check(cond, got, error)) failCondition(c.line, cond, got, error);
       return true;
     }
     case CommandKind::Print: {

@@ -47,6 +47,8 @@ class ScriptRunner {
  private:
   bool runCommand(const Command& c);  // false: stop the script
   void fail(int line, const std::string& message);
+  // A FAIL line for an expect or until that does not hold: the value read, or why none could be.
+  void failCondition(int line, const Condition& c, Value got, const std::string& error);
   bool check(const Condition& c, Value& got, std::string& error);
   Target member(const Target& on, const std::string& name);
   bool setMember(const Target& on, const std::string& name, const dq::Value& value, std::string& error);

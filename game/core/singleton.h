@@ -5,6 +5,7 @@
 #include <cassert>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -41,8 +42,9 @@ class Singleton : public dq::Component {
            "Singleton<T>::Instance needs a running dq::World; create one before reading Instance");
     if (!world) return nullptr;
 
-    _instance = world->findObjectOfType<T>();
-    if (world->findObjectsOfType<T>().size() > 1) {
+    const std::vector<T*> found = world->findObjectsOfType<T>();
+    _instance = found.empty() ? nullptr : found.front();
+    if (found.size() > 1) {
       dq::Log::error(
           "[Singleton] Something went really wrong  - there should never be more than 1 "
           "singleton! Reopening the scene might fix it.");

@@ -124,7 +124,7 @@ void PT07GamePlay::StartLevel() {
   stopSound(world(), "TypingSound");
   show(storyPanel, false);
   ShowControlles();
-  if (Timer* t = timerScript.get()) t->time = time[size_t(std::clamp(currentLevel, 1, 10) - 1)];
+  if (Timer* t = timerScript.get()) t->time = time[size_t(std::clamp(currentLevel, 1, kLevelCount) - 1)];
   levelStarted = true;
   const size_t at = size_t(currentLevel - 1);
   if (currentLevel >= 1 && at < levelHurdles.size()) show(levelHurdles[at], true);

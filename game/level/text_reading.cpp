@@ -19,16 +19,12 @@ dq::AudioSource* typingSound(const dq::World& world) {
   return o ? o->getComponent<dq::AudioSource>() : nullptr;
 }
 
-// The characters of a UTF-8 text, each as its own UTF-8 piece.
-std::vector<std::string> characters(std::string_view utf8) {
-  std::vector<std::string> out;
-  for (size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
-    out.emplace_back(utf8.substr(i, len));
-    i += len;
-  }
-  return out;
+// Where the character that begins at byte `i` ends: the UTF-8 continuation bytes (10xxxxxx)
+// after it belong to it. The texts are our own constants and well formed.
+size_t characterEnd(std::string_view utf8, size_t i) {
+  do ++i;
+  while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80);
+  return i;
 }
 
 }  // namespace
@@ -41,11 +37,13 @@ void TextReading::start() {
 dq::Routine TextReading::Typing() {
   if (thisText) thisText->text.clear();
   co_await dq::WaitForSeconds(0.5);
-  const std::vector<std::string> chars = characters(text[size_t(n)]);
+  const std::string_view typed = text[size_t(n)];
   if (dq::AudioSource* s = typingSound(world())) s->Play();
-  for (const std::string& c : chars) {
+  for (size_t at = 0; at < typed.size();) {
+    const size_t end = characterEnd(typed, at);
     co_await dq::WaitForSeconds(0.07);
-    if (thisText) thisText->text += c;
+    if (thisText) thisText->text += typed.substr(at, end - at);
+    at = end;
   }
   if (dq::AudioSource* s = typingSound(world())) s->Stop();
 }
