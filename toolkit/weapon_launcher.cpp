@@ -10,6 +10,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/gui.h"
+#include "toolkit/damageable.h"
 #include "toolkit/kit_math.h"
 #include "toolkit/projectile.h"
 #include "toolkit/timed_destroy.h"
@@ -22,7 +23,14 @@ WeaponLauncher::WeaponLauncher()
 void WeaponLauncher::resolveOwner() {
   if (ownerResolved_) return;
   ownerResolved_ = true;
-  if (!owner) owner = gameObject().root();
+  if (owner) return;
+  // The vehicle that carries the launcher is the one that takes damage: a level may group its
+  // vehicles under an untagged folder object, and the kill count reads the killer's tag, so the
+  // topmost object would be the wrong one.
+  if (auto* vehicle = gameObject().getComponentInParent<Damageable>())
+    owner = &dynamic_cast<Component*>(vehicle)->gameObject();
+  else
+    owner = gameObject().root();
 }
 
 void WeaponLauncher::start() {

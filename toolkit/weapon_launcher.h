@@ -53,8 +53,8 @@ class WeaponLauncher : public Component {
   float shellLifetime = 2.0f;           ///< seconds
   std::vector<std::shared_ptr<AudioClip>> shootSounds;  ///< one at random per shot, at the muzzle
   std::shared_ptr<AudioClip> reloadSound;               ///< when a reload starts
-  /// Whose projectiles these are (the killer named to damage); none: the topmost object above
-  /// the launcher when it first runs.
+  /// Whose projectiles these are (the killer named to damage); none: the nearest object at or
+  /// above the launcher that takes damage (the vehicle) when it first runs, else the topmost.
   Ref<GameObject> owner;
 
   /// Fires once if more than `fireInterval` has passed since the previous shot and a round is

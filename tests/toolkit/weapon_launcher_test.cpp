@@ -94,7 +94,7 @@ TEST_F(WeaponLauncherTest, EachShotFiresItsProjectilesWithinTheSpread) {
   EXPECT_TRUE(anyOffAxis);
 }
 
-TEST_F(WeaponLauncherTest, OwnerIsTheTopmostObjectWhenItFirstRunsUnlessSet) {
+TEST_F(WeaponLauncherTest, WithoutADamagedVehicleTheOwnerIsTheTopmostObjectUnlessSet) {
   GameObject& bike = world.createGameObject("Bike");
   GameObject& mount = world.createGameObject("Mount", &bike);
   WeaponLauncher& w = gun("Gun", &mount);
@@ -110,6 +110,20 @@ TEST_F(WeaponLauncherTest, OwnerIsTheTopmostObjectWhenItFirstRunsUnlessSet) {
   ASSERT_EQ(shots.size(), 2u);
   EXPECT_EQ(shots[0]->owner.get(), &bike);
   EXPECT_EQ(shots[1]->owner.get(), &boss);
+}
+
+TEST_F(WeaponLauncherTest, OwnerIsTheVehicleThatTakesDamageNotTheFolderAboveIt) {
+  // A level groups its vehicles under an untagged folder; the kill count reads the killer's tag.
+  GameObject& folder = world.createGameObject("Vehicles");
+  GameObject& bike = world.createGameObject("Bike", &folder);
+  bike.setTag("Player");
+  bike.addComponent<DamageRecorder>();
+  GameObject& mount = world.createGameObject("Mount", &bike);
+  WeaponLauncher& w = gun("Gun", &mount);
+  frames(1);
+  ASSERT_TRUE(w.shoot());
+  EXPECT_EQ(rounds().front()->owner.get(), &bike);
+  EXPECT_EQ(w.owner.get(), &bike);
 }
 
 TEST_F(WeaponLauncherTest, AnActiveHomingLauncherLocksTheNearestTaggedTargetInFront) {
