@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
                ? std::string() : std::string("expected WxH, e.g. 1280x720");
   });
   app.add_flag("--fullscreen", fullscreen, "Start in desktop fullscreen (F11 toggles)");
-  app.add_flag("--no-vsync", noVsync, "Do not wait for the display on present (for measuring)");
+  app.add_flag("--no-vsync", noVsync, "Do not wait for the display on present, nor pace frames to 60 fps (for measuring)");
   app.add_option("--screenshot", shot, "Write a PNG of the window after the last frame (with --frames)");
   app.add_option("--data-dir", dataDir, "Folder for saves, log and analytics (default: the user's data folder)");
   app.add_option("--scene", scene, "Scene to start in (default: the first of the scene list)");
@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
     window.height = height;
     window.fullscreen = fullscreen;
     window.vsync = !noVsync;
+    window.pacedFrameRate = noVsync ? 0.0 : 60.0;  // --no-vsync asks for speed
     if (!host.openWindow(window, error)) {
       std::fprintf(stderr, "deepquad cannot open its window: %s\n", error.c_str());
       return 2;
@@ -119,6 +120,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
+  // A window quits on SIGINT/SIGTERM through SDL's quit event; headless the host catches them.
+  if (headless) host.stopOnSignals();
 
   int code = 0;
   if (!script.empty()) {

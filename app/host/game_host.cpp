@@ -1,5 +1,7 @@
 #include "app/host/game_host.h"
 
+#include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -44,6 +46,14 @@ int LogTally::count(const std::string& text) const {
   auto it = counts_.find(text);
   return it == counts_.end() ? 0 : it->second;
 }
+
+namespace {
+
+volatile std::sig_atomic_t gStopSignal = 0;  // set by SIGINT or SIGTERM once stopOnSignals ran
+
+void onStopSignal(int signal) { gStopSignal = signal; }
+
+}  // namespace
 
 GameHost::GameHost(HostOptions options) : options_(std::move(options)) {}
 
@@ -144,10 +154,7 @@ bool GameHost::openWindow(const WindowOptions& window, std::string& error) {
   // The interface goes over the 3D scene, after the components' interface step of the frame.
   renderer.addOverlay([this](Painter2D& painter) { ui_->draw(painter); }, OverlayPhase::AfterGui);
   platform_->onInputEvent = [this](const SDL_Event& e) { input_->handleSdlEvent(e); };
-  platform_->onFocusChanged = [this](bool focused) {
-    Audio::setFocusPaused(!focused);
-    if (!focused) input_->releaseAll();  // keys and touches held when focus went are let go
-  };
+  platform_->onFocusChanged = [this](bool focused) { focusChanged(focused); };
   platform_->onResized = [this](glm::ivec2 drawable) {
     world_->setScreenSize(drawable);
     input_->setWindowSize(platform_->window());
@@ -165,7 +172,16 @@ bool GameHost::openWindow(const WindowOptions& window, std::string& error) {
   return true;
 }
 
+void GameHost::stopOnSignals() {
+  struct sigaction action {};
+  action.sa_handler = onStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
 void GameHost::step() {
+  if (gStopSignal) world_->requestQuit();
   if (!platform_) {
     world_->step(options_.dt);
     return;
@@ -173,7 +189,8 @@ void GameHost::step() {
   if (!platform_->pollEvents()) world_->requestQuit();
   double dt = options_.dt;
   const uint64_t now = SDL_GetPerformanceCounter();
-  if (!options_.fixedDt) dt = double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
+  if (!options_.fixedDt)
+    dt = std::min(double(now - lastCounter_) / double(SDL_GetPerformanceFrequency()), kMaxFrameDelta);
   lastCounter_ = now;
   world_->step(dt);
   if (!pendingShot_.empty()) {
@@ -185,6 +202,12 @@ void GameHost::step() {
 }
 
 void GameHost::step(double dt) { world_->step(dt); }
+
+void GameHost::focusChanged(bool focused) {
+  Audio::setFocusPaused(!focused);
+  if (!focused) input_->releaseAll();  // keys and touches held when focus went are let go
+  world_->setApplicationPaused(!focused);
+}
 
 std::optional<GlobalTarget> GameHost::global(const std::string& name) const {
   auto it = globals_.find(name);

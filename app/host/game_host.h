@@ -80,6 +80,19 @@ class GameHost {
   void step(double dt);
   /// Quit sequence and final commit.
   void shutdown();
+  /// From now on SIGINT and SIGTERM end the run after the current frame, as a quit asked for by
+  /// the game does (scripts stop too), and the quit sequence commits the saves. For headless
+  /// runs: a window gets the same from SDL's quit event.
+  void stopOnSignals();
+  /// The window gained (true) or lost (false) focus, or the app came to the front or went to the
+  /// back: game audio pauses, held keys and touches are let go, and the World tells its
+  /// components at the next frame (a running level pauses itself). The script's `focus` command
+  /// comes here too.
+  void focusChanged(bool focused);
+
+  /// Longest real frame delta a window hands the World: a stall, a debugger stop or a dragged
+  /// window then costs the countdown at most this much. A fixed delta (--dt) is used as given.
+  static constexpr double kMaxFrameDelta = 0.1;
 
   World& world() { return *world_; }
   PrefStore& prefs() { return *prefs_; }

@@ -252,7 +252,7 @@ struct CommandInfo {
   std::string_view usage;  // arguments, as the reference writes them
 };
 
-constexpr std::array<CommandInfo, 18> kCommands{{
+constexpr std::array<CommandInfo, 19> kCommands{{
     {"prefs-clear", CommandKind::PrefsClear, ""},
     {"prefs-set", CommandKind::PrefsSet, "int|float|string KEY VALUE"},
     {"load", CommandKind::Load, "SCENE"},
@@ -270,6 +270,7 @@ constexpr std::array<CommandInfo, 18> kCommands{{
     {"expect", CommandKind::Expect, "QUERY OP VALUE [TOLERANCE]"},
     {"print", CommandKind::Print, "QUERY"},
     {"screenshot", CommandKind::Screenshot, "FILE"},
+    {"focus", CommandKind::Focus, "lost|gained"},
     {"quit", CommandKind::Quit, ""},
 }};
 
@@ -365,6 +366,13 @@ class LineParser {
         std::string name = nameArg(next());
         finish();
         return name;
+      }
+      case CommandKind::Focus: {
+        const Token& token = next();
+        if (token.kind != TokenKind::Word || (token.text != "lost" && token.text != "gained"))
+          fail("focus needs lost or gained, got " + quoted(token.raw));
+        finish();
+        return token.text;
       }
       case CommandKind::Dt:
       case CommandKind::Seconds: {

@@ -138,12 +138,13 @@ enum class CommandKind {
   Expect,
   Print,
   Screenshot,
+  Focus,
   Quit,
 };
 
 /// What each kind carries in Command::payload:
 /// - std::monostate: prefs-clear, quit
-/// - std::string: load SCENE, press NAME, release NAME, screenshot FILE
+/// - std::string: load SCENE, press NAME, release NAME, screenshot FILE, focus lost|gained
 /// - double: dt SECONDS, seconds S
 /// - int: frames N
 /// - PrefsSet: prefs-set; Condition: expect, until; Call: call; Set: set; Ref: click;

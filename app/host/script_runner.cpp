@@ -625,6 +625,9 @@ bool ScriptRunner::runCommand(const Command& c) {
       }
       if (!host_.screenshot(c.as<std::string>(), error)) fail(c.line, c.text + ": " + error);
       return true;
+    case CommandKind::Focus:
+      host_.focusChanged(c.as<std::string>() == "gained");
+      return true;
     case CommandKind::Quit: return false;
   }
   return true;

@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -79,12 +81,15 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const WindowOptions& options, s
   }
 #endif
   if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0) {
-    p->vsync_ = options.vsync;
+    // A driver may accept the interval and still not wait: believe what it reports.
+    p->vsync_ = options.vsync && SDL_GL_GetSwapInterval() != 0;
   } else {
     // Not fatal: some drivers cannot change it (Xvfb reports failure although it is already 0).
     Log::info(std::string("SdlPlatform: cannot set the swap interval: ") + sdlError());
     p->vsync_ = false;
   }
+  p->pacedFrameRate_ = options.pacedFrameRate;
+  if (!p->vsync_) p->pacer_.setRate(options.pacedFrameRate);
   why = PlatformFailure::Renderer;
   std::string rendererError;
   p->renderer_ = RenderSystem::create(rendererError);
@@ -94,7 +99,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const WindowOptions& options, s
   }
   why = PlatformFailure::None;
   p->renderer_->setViewportSize(p->drawableSize());
-  Log::info("SdlPlatform: " + p->videoDriver() + ", " + p->renderer_->driverInfo());
+  Log::info("SdlPlatform: " + p->videoDriver() + ", " + p->renderer_->driverInfo() +
+            (p->vsync_ ? ", vsync" : p->pacer_.active() ? ", paced without vsync" : ", unpaced"));
   return p;
 }
 
@@ -169,6 +175,11 @@ bool SdlPlatform::pollEvents() {
 }
 
 void SdlPlatform::present() {
+  if (pacer_.active()) {
+    const double now = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+    if (const double wait = pacer_.waitBefore(now); wait > 0.0)
+      std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+  }
   SDL_GL_SwapWindow(window_);
   // At most one frame in flight: a software driver would otherwise queue frames without bound
   // (and a fast loop would measure only how fast it can queue them).
@@ -177,9 +188,30 @@ void SdlPlatform::present() {
     glDeleteSync(inFlight_);
   }
   inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (vsync_ && vsyncChecked_ <= kVsyncCheckFrames) checkVsyncWaits();
   if (firstFrameSeconds_ < 0.0)
     firstFrameSeconds_ =
         double(SDL_GetPerformanceCounter() - createdAt_) / double(SDL_GetPerformanceFrequency());
+}
+
+void SdlPlatform::checkVsyncWaits() {
+  // Some drivers take and report a swap interval of 1 without waiting for anything (offscreen
+  // EGL): if frames come clearly faster than the display refreshes, pace them instead.
+  const uint64_t now = SDL_GetPerformanceCounter();
+  if (vsyncChecked_++ == 0) {
+    vsyncCheckFrom_ = now;
+    return;
+  }
+  if (vsyncChecked_ <= kVsyncCheckFrames) return;
+  SDL_DisplayMode mode{};
+  const int refresh = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  const double seconds = double(now - vsyncCheckFrom_) / double(SDL_GetPerformanceFrequency());
+  if (seconds < 0.8 * kVsyncCheckFrames / refresh) {
+    vsync_ = false;
+    pacer_.setRate(pacedFrameRate_);
+    Log::info("SdlPlatform: vsync does not wait here (" + std::to_string(int(kVsyncCheckFrames / seconds)) +
+              " fps at " + std::to_string(refresh) + " Hz)" + (pacer_.active() ? ", pacing frames" : ""));
+  }
 }
 
 Image SdlPlatform::readPixels() {

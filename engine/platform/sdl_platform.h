@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/frame_pacer.h"
 #include "engine/render/image_io.h"
 #include "engine/render/render_system.h"
 
@@ -33,6 +34,9 @@ struct WindowOptions {
   int height = 720;
   bool fullscreen = false;  ///< desktop fullscreen (F11 toggles at run time)
   bool vsync = true;        ///< wait for the display's refresh on present
+  /// Where presenting does not wait for the display (vsync off, refused, or reported as 0),
+  /// frames are paced to this many per second; 0: as fast as they come.
+  double pacedFrameRate = 60.0;
   std::string title = "deepquad";
 };
 
@@ -58,7 +62,8 @@ class SdlPlatform {
   /// Handles every pending event; false once the window was closed (and from then on).
   bool pollEvents();
   /// Shows the drawn frame (swaps buffers), then waits until the frame before it is finished, so
-  /// at most one frame is in flight.
+  /// at most one frame is in flight. Without vsync it first waits for the frame's slot at the
+  /// paced rate.
   void present();
   /// Writes the drawn frame as a PNG: call after the frame is drawn and before present().
   bool screenshot(const std::string& pngPath, std::string& error);
@@ -72,8 +77,10 @@ class SdlPlatform {
   /// Switches desktop fullscreen on or off; failure is logged and ignored.
   void setFullscreen(bool on);
   bool hasFocus() const { return focused_; }
-  /// Whether presenting waits for the display (vsync asked for and granted).
+  /// Whether presenting waits for the display (vsync asked for, granted and reported in effect).
   bool vsyncActive() const { return vsync_; }
+  /// Whether present() paces frames itself (no vsync in effect and a paced rate asked for).
+  bool pacing() const { return pacer_.active(); }
   /// Seconds from the start of create() to the end of the first present(); negative before it.
   double firstFrameSeconds() const { return firstFrameSeconds_; }
   /// SDL's video driver ("offscreen", "x11", ...).
@@ -90,11 +97,17 @@ class SdlPlatform {
 
  private:
   SdlPlatform() = default;
+  static constexpr int kVsyncCheckFrames = 30;
+  void checkVsyncWaits();
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   std::unique_ptr<RenderSystem> renderer_;
   struct __GLsync* inFlight_ = nullptr;  // fence after the last frame presented
+  FramePacer pacer_;                     // only without vsync
+  double pacedFrameRate_ = 0.0;
+  int vsyncChecked_ = 0;      // presents timed so far to see whether vsync really waits
+  uint64_t vsyncCheckFrom_ = 0;
   uint64_t createdAt_ = 0;               // SDL performance counter
   double firstFrameSeconds_ = -1.0;
   bool videoInit_ = false;

@@ -49,6 +49,10 @@ class Component : public Object {
   virtual void onTriggerExit(Collider&) {}   ///< the overlap ended (or the other side went away)
   virtual void onCollisionEnter(const Collision&) {}  ///< two solid bodies began touching
 
+  /// The application went to the background or lost the window's focus (true), or came back
+  /// (false); delivered at the input step of the next frame to every enabled, active component.
+  virtual void onApplicationPause(bool /*paused*/) {}
+
   GameObject& gameObject() const { return *owner_; }
   // Frame steps call these for every component every frame: inline, through pointers set when
   // the component is attached.

@@ -40,6 +40,7 @@ void World::step(double realDelta) {
   switchScene();
   // 2. Input.
   for (Subsystem* s : subsystems_) s->beginFrame();
+  deliverApplicationPause();
   // 3. Time.
   time_.unscaledDeltaTime = float(realDelta);
   time_.deltaTime = float(realDelta * time_.timeScale);
@@ -83,6 +84,21 @@ void World::step(double realDelta) {
   compactLists();
   if (prefs_) prefs_->commitPending();
   for (Subsystem* s : subsystems_) s->endFrame();
+}
+
+void World::deliverApplicationPause() {
+  if (applicationPausePending_ == applicationPaused_) return;
+  applicationPaused_ = applicationPausePending_;
+  // Collected first: a component that answers may show, hide or add objects.
+  std::vector<Ref<Component>> listeners;
+  forEachObject([&](GameObject& o) {
+    if (o.activeInHierarchy())
+      for (auto& c : o.components())
+        if (c->isActiveAndEnabled()) listeners.emplace_back(c.get());
+    return true;
+  });
+  for (auto& c : listeners)
+    if (Component* live = c.get(); live && live->isActiveAndEnabled()) live->onApplicationPause(applicationPaused_);
 }
 
 void World::setTimeScale(float scale) { time_.timeScale = std::max(0.0f, scale); }

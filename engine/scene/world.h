@@ -65,6 +65,12 @@ class World {
   /// Set by game code or the host to end the host's loop after this frame.
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  /// Set by the host when the application goes to the background or its window loses focus
+  /// (true) and when it comes back (false). Components hear it through onApplicationPause at the
+  /// input step of the next frame, once per change.
+  void setApplicationPaused(bool paused) { applicationPausePending_ = paused; }
+  /// The state the components were last told.
+  bool applicationPaused() const { return applicationPaused_; }
 
   // ---- objects ----
   /// A new active object at the root of the active scene (or under `parent`).
@@ -164,6 +170,7 @@ class World {
   void addToLists(Component& c);
   void removeFromLists(Component& c);
   void runStarts();
+  void deliverApplicationPause();
   void runList(Step step);
   void compactLists();
   void flushDestroyQueue();
@@ -208,6 +215,8 @@ class World {
   bool quitting_ = false;
   bool shutDown_ = false;
   bool quitRequested_ = false;
+  bool applicationPaused_ = false;
+  bool applicationPausePending_ = false;
 };
 
 template <class T>

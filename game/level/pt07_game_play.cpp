@@ -120,6 +120,12 @@ void PT07GamePlay::update() {
   bar->fillAmount = maxHealth > 0.0f ? float(dm->HP) / maxHealth : 0.0f;
 }
 
+void PT07GamePlay::onApplicationPause(bool paused) {
+  const Manager* m = Manager::Instance();
+  // During the briefing, after the end and while already paused there is no running clock to stop.
+  if (paused && levelStarted && !m->pause && !m->gameOver && !m->levelComplete) Pause();
+}
+
 void PT07GamePlay::StartLevel() {
   stopSound(world(), "TypingSound");
   show(storyPanel, false);

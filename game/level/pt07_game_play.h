@@ -85,6 +85,10 @@ class PT07GamePlay : public dq::Component {
 
   void start() override;   ///< the level start
   void update() override;  ///< the health bar
+  /// The app went to the background or the window lost focus: a running level pauses itself
+  /// (the pause panel, time stopped), as if the player had pressed pause. Coming back leaves it
+  /// paused until the player resumes.
+  void onApplicationPause(bool paused) override;
 
   /// Ends the briefing: controls shown, the countdown given the level's time, hurdles shown.
   void StartLevel();

@@ -74,6 +74,7 @@ std::string describe(const Command& c) {
     case CommandKind::Press:
     case CommandKind::Release:
     case CommandKind::Screenshot:
+    case CommandKind::Focus:
       out += " <" + c.as<std::string>() + ">";
       break;
     case CommandKind::Dt:
@@ -190,6 +191,8 @@ TEST(ScriptParser, ParsesEveryCommand) {
       {"print GameManager1.Instance.coins", "print ref(root[GameManager1] .Instance .coins)"},
       {"screenshot out/level1.png", "screenshot <out/level1.png>"},
       {"screenshot \"shots/a b.png\"", "screenshot <shots/a b.png>"},
+      {"focus lost", "focus <lost>"},
+      {"focus gained", "focus <gained>"},
       {"quit", "quit"},
       {"  expect \t frame  >   10   # wait for the fade", "expect frame > int:10 tol=0.0001"},
   };
@@ -287,6 +290,8 @@ TEST(ScriptParser, RejectsBadLinesWithAClearMessage) {
       {"pointer tap 1 2", "pointer needs down, move or up, got 'tap'"},
       {"pointer down 1", "pointer needs down|move|up X Y"},
       {"screenshot", "screenshot needs FILE"},
+      {"focus away", "focus needs lost or gained, got 'away'"},
+      {"focus lost now", "too many arguments at 'now'"},
       {"expect /A/B == @/C", "an object '@/C' is only allowed as a call argument or a set value"},
       {"expect frame == 3000000000", "integer out of range '3000000000'"},
       {"expect frame == 1.5.2", "bad VALUE '1.5.2'"},

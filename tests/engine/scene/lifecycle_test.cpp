@@ -43,6 +43,17 @@ class Spawner : public Component {
   bool spawned = false;
 };
 
+// Hears the application pause and records it with the frame it came in.
+class PauseListener : public Component {
+ public:
+  std::vector<std::pair<bool, int64_t>> heard;
+  void update() override { gCalls.push_back("update"); }
+  void onApplicationPause(bool paused) override {
+    gCalls.push_back(paused ? "paused" : "resumed");
+    heard.emplace_back(paused, time().frameCount);
+  }
+};
+
 class LifecycleTest : public ::testing::Test {
  protected:
   void SetUp() override { gCalls.clear(); }
@@ -188,6 +199,37 @@ TEST_F(LifecycleTest, UpdateListHoldsOnlyLiveComponents) {
   o.setActive(true);
   world.step(0.016);
   EXPECT_EQ(u->updates, 2);
+}
+
+
+TEST_F(LifecycleTest, ApplicationPauseReachesLiveComponentsOncePerChangeAtTheNextInputStep) {
+  auto& a = world.createGameObject("a");
+  auto* listener = a.addComponent<PauseListener>();
+  auto& hidden = world.createGameObject("hidden");
+  auto* asleep = hidden.addComponent<PauseListener>();
+  hidden.setActive(false);
+  auto& off = world.createGameObject("off");
+  auto* disabled = off.addComponent<PauseListener>();
+  disabled->setEnabled(false);
+  world.step(0.02);
+
+  world.setApplicationPaused(true);
+  EXPECT_FALSE(world.applicationPaused()) << "told at the next frame, not at once";
+  world.setApplicationPaused(true);  // a repeated event from the platform
+  gCalls.clear();
+  world.step(0.02);
+  EXPECT_TRUE(world.applicationPaused());
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"paused", "update"})) << "before the frame steps";
+  world.step(0.02);
+  // Lost and back within one frame: nothing changed for the components.
+  world.setApplicationPaused(false);
+  world.setApplicationPaused(true);
+  world.step(0.02);
+  world.setApplicationPaused(false);
+  world.step(0.02);
+  EXPECT_EQ(listener->heard, (std::vector<std::pair<bool, int64_t>>{{true, 2}, {false, 5}}));
+  EXPECT_TRUE(asleep->heard.empty());
+  EXPECT_TRUE(disabled->heard.empty());
 }
 
 }  // namespace
