@@ -33,6 +33,7 @@
 #include "game/selection/vexicleselection.h"
 #include "game/ui_effects/blink_effect.h"
 #include "game/ui_effects/fps_display.h"
+#include "game/ui_effects/hide_under_panels.h"
 #include "game/ui_effects/particles_on_off.h"
 #include "game/ui_effects/roatating.h"
 #include "game/ui_effects/scale_btn_effect.h"
@@ -81,6 +82,7 @@ void registerGameComponents() {
   registry.add<PlayerController>();
   // Interface effects
   registry.add<BlinkEffect>();
+  registry.add<HideUnderPanels>();
   registry.add<ScaleIt>();
   registry.add<TexRepeat>();
   registry.add<roatating>();

@@ -37,7 +37,8 @@ Object paths that test scripts can use (docs/automation.md):
                                 CheckLevelComplete trigger at the top of the ride
       Hulk1..                   level 3: pushable wrecked cars with SetCarPos
       Cover/...                 rocks, walls, wrecks, containers, pillars
-      Hint/Text                 the level's objective line (a canvas of its own, under the HUD)
+      Hint/Text                 the level's objective line (a canvas of its own, under the HUD;
+                                HideUnderPanels switches it off while a panel is up)
   /Canvas/Hud/Timer             Timer (timerScript) and its Text
   /Canvas/Hud/Kills, /Canvas/Hud/Total   killedEnemyText, totalEnemyText
   /Canvas/Hud/HealthBack/HealthBar       healthBar (Image, filled horizontally)
@@ -555,7 +556,8 @@ def canvas_objects():
                           obj("Centre", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (18, 18)),
                                          comp("Image", color=[0.3, 1, 0.5, 1], raycastTarget=False)])])
     controls = obj("Controls", [fill()], children=[
-        obj("ModeButton", [rect((1, 0.5), (1, 0.5), (-150, 80), (180, 180)),
+        # Low enough to clear the radar's lower edge on a 20:9 screen.
+        obj("ModeButton", [rect((1, 0.5), (1, 0.5), (-150, 30), (180, 180)),
                            comp("Image", sprite=asset("sprite", "mode_fly"), color=WHITE),
                            comp("Button", onClick=[call("ChangeMode")], shortcut="Mode"),
                            comp("ScaleBtnEffect", enabled=False, targetScale=[1.25, 1.25, 1.25])]),
@@ -634,12 +636,21 @@ def canvas_objects():
                          fade])
 
 
+# The level's panels: the hint goes while one of them is up.
+PANELS = ["StoryPanel", "PausePanel", "GameOverPanel", "TimeOverPanel", "LevelCompletePanel"]
+
+
 def hint_canvas(text):
-    return obj("Hint", [comp("Canvas", referenceResolution=[1920, 1080], matchWidthOrHeight=0.5, sortOrder=-1)],
-               children=[obj("Back", [rect((0.5, 1), (0.5, 1), (0, -128), (1160, 92), (0.5, 1)),
+    # Below the HUD's top row (timer down to 172 units from the top, pause button to 150) and
+    # between the timer and the radar on every screen shape: the strip keeps 350 units clear on
+    # each side (the radar's left edge is 330 units from the right) and wraps into up to three lines.
+    return obj("Hint", [comp("Canvas", referenceResolution=[1920, 1080], matchWidthOrHeight=0.5, sortOrder=-1),
+                        comp("HideUnderPanels", panels=[ref("/Canvas/" + p) for p in PANELS])],
+               children=[obj("Back", [rect((0, 1), (1, 1), (0, -186), (-700, 124), (0.5, 1)),
                                       comp("Image", color=[0, 0.05, 0.1, 0.45], raycastTarget=False)]),
-                         label("Text", text, 30, (0.5, 1), (0, -132), (1120, 84), pivot=(0.5, 1),
-                               color=[0.85, 1, 0.95, 1])])
+                         obj("Text", [rect((0, 1), (1, 1), (0, -190), (-740, 116), (0.5, 1)),
+                                      comp("Text", text=text, fontSize=30, font=FONT, alignment="MiddleCenter",
+                                           color=[0.85, 1, 0.95, 1], raycastTarget=False)])])
 
 
 # --------------------------------------------------------------------------------------------

@@ -97,6 +97,7 @@ class GameHost {
   World& world() { return *world_; }
   PrefStore& prefs() { return *prefs_; }
   AssetLibrary& assets() { return *assets_; }
+  UiSystem& ui() { return *ui_; }
   const LogTally& logTally() const { return tally_; }
   double dt() const { return options_.dt; }
   void setDt(double dt) { options_.dt = dt; }
