@@ -582,7 +582,8 @@ def canvas_objects():
         touch_button("Guns", "GUNS", (1, 0), (-180, 300), 190, "Fire2", GUNS),
         touch_button("Camera", "CAM", (1, 0), (-420, 420), 120, "C", (0.3, 0.7, 1.0, 0.5)),
     ])
-    parking = obj("ParkingBar", [rect((0.5, 0), (0.5, 0), (0, 360), (720, 56)),
+    # Narrow enough to pass between the turn stick and the camera button on a 4:3 screen.
+    parking = obj("ParkingBar", [rect((0.5, 0), (0.5, 0), (0, 360), (640, 56)),
                                  comp("Image", color=[0, 0, 0, 0.6]),
                                  comp("ParkingBar", speed=0.5, inner=ref("/Canvas/ParkingBar/Frame/Fill"))],
                   active=False, children=[

@@ -1,6 +1,7 @@
-// The level's texts (the hint, the briefing, the pause and result panels) never sit over each
-// other or over the HUD (health, timer, kills, radar, buttons, on-screen controls), on a 16:9, a
-// 4:3 and a 20:9 screen, in every level: the real GamePlay scene laid out headless.
+// The level's texts (the hint, the briefing, the pause and result panels, the parking bar) never
+// sit over each other or over the HUD (health, timer, kills, radar, buttons, on-screen controls),
+// nor the HUD's pieces over each other, on a 16:9, a 4:3 and a 20:9 screen, in every level: the
+// real GamePlay scene laid out headless.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,8 +23,8 @@ namespace dq::host {
 namespace {
 
 constexpr const char* kTextGroups[] = {"Hint", "StoryPanel", "PausePanel", "GameOverPanel", "TimeOverPanel",
-                                       "LevelCompletePanel"};
-constexpr const char* kHudGroups[] = {"Hud", "Radar", "Controls", "RideUI", "FlyUI", "ParkingBar"};
+                                       "LevelCompletePanel", "ParkingBar"};
+constexpr const char* kHudGroups[] = {"Hud", "Radar", "Controls", "RideUI", "FlyUI"};
 
 struct Box {
   std::string path;
@@ -110,26 +111,27 @@ class LevelLayout : public ::testing::TestWithParam<glm::ivec2> {
     return out;
   }
 
-  // No element of a text group crosses one of another text group or of the HUD; `expect` names
-  // the groups that must be on screen.
+  // No element of one group (the hint, a panel, the HUD's corners, the controls, the parking
+  // bar) crosses an element of another; `expect` names the groups that must be on screen.
   void checkApart(const std::string& state, std::vector<std::string> expect) {
     SCOPED_TRACE(state);
     const std::vector<Box> all = boxes();
     for (const std::string& g : expect)
       EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const Box& b) { return b.group == g; }))
           << g << " is not on screen";
-    for (const Box& a : all) {
-      if (!isOneOf(a.group, kTextGroups)) continue;
-      for (const Box& b : all) {
-        if (b.group == a.group || !(isOneOf(b.group, kHudGroups) || (isOneOf(b.group, kTextGroups) && a.group < b.group)))
-          continue;
+    for (size_t i = 0; i < all.size(); ++i) {
+      const Box& a = all[i];
+      for (size_t j = i + 1; j < all.size(); ++j) {
+        const Box& b = all[j];
+        if (b.group == a.group || !isKnown(a.group) || !isKnown(b.group)) continue;
         const glm::vec2 lo = glm::max(a.min, b.min), hi = glm::min(a.max, b.max);
         EXPECT_FALSE(hi.x - lo.x > 0.5f && hi.y - lo.y > 0.5f)
-            << a.path << " (" << a.min.x << "," << a.min.y << ")-(" << a.max.x << "," << a.max.y << ") covers "
-            << b.path << " (" << b.min.x << "," << b.min.y << ")-(" << b.max.x << "," << b.max.y << ")";
+            << a.path << " (" << a.min.x << "," << a.min.y << ")-(" << a.max.x << "," << a.max.y << ") and "
+            << b.path << " (" << b.min.x << "," << b.min.y << ")-(" << b.max.x << "," << b.max.y << ") cross";
       }
     }
   }
+  static bool isKnown(const std::string& group) { return isOneOf(group, kTextGroups) || isOneOf(group, kHudGroups); }
 
   // The hint's words all fit its box: none are cut off by the box's height.
   void checkHintFits(int level) {
@@ -148,6 +150,17 @@ class LevelLayout : public ::testing::TestWithParam<glm::ivec2> {
         << "the hint of level " << level << " is cut off";
   }
 
+  // The bar a pad shows while the vehicle parks on it (in level 1 while flying in the ring), shown
+  // here for its place on the screen alone.
+  template <class F>
+  void withParkingBar(F check) {
+    GameObject* bar = host_->world().findByPath("/Canvas/ParkingBar");
+    ASSERT_NE(bar, nullptr);
+    bar->setActive(true);
+    check();
+    bar->setActive(false);
+  }
+
   std::filesystem::path dir_;
   std::unique_ptr<GameHost> host_;
 };
@@ -159,11 +172,11 @@ TEST_P(LevelLayout, EveryLevelsHintClearsTheHudWhileRidingAndGoesUnderAPanel) {
     checkApart("briefing", {"StoryPanel", "Hud"});
     click("/Canvas/StoryPanel/StartButton");
     frames(30);
-    checkApart("riding", {"Hint", "Hud", "Radar", "RideUI"});
+    withParkingBar([&] { checkApart("riding", {"Hint", "Hud", "Radar", "RideUI", "ParkingBar"}); });
     checkHintFits(level);
     click("/Canvas/Controls/ModeButton");
     frames(30);
-    checkApart("flying", {"Hint", "Hud", "Radar", "FlyUI"});
+    withParkingBar([&] { checkApart("flying", {"Hint", "Hud", "Radar", "FlyUI", "ParkingBar"}); });
     click("/Canvas/Controls/PauseButton");
     checkApart("paused", {"PausePanel", "Hud"});
   }
