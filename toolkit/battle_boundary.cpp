@@ -7,19 +7,13 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "toolkit/hierarchy.h"
 #include "toolkit/kit_math.h"
 
 namespace dq::kit {
 
-GameObject* BattleBoundary::findTarget() {
-  if (GameObject* t = target.get(); t && t->activeInHierarchy()) return t;
-  if (targetTag.empty()) return nullptr;
-  if (GameObject* c = chased_.get(); c && c->activeInHierarchy() && c->tag() == targetTag) return c;
-  return world().findWithTag(targetTag);
-}
-
 void BattleBoundary::fixedUpdate() {
-  GameObject* t = findTarget();
+  GameObject* t = followedObject(world(), target, targetTag, chased_);
   chased_ = t;
   warned_ = false;
   if (!t || !(radius > 0.0f)) return;

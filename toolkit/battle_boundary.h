@@ -41,7 +41,6 @@ class BattleBoundary : public Component {
   static void reflect(ClassBuilder<BattleBoundary>& c);
 
  private:
-  GameObject* findTarget();
   Ref<GameObject> chased_;
   float distance_ = 0.0f;
   float blinkClock_ = 0.0f;

@@ -10,6 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "toolkit/hierarchy.h"
 #include "toolkit/kit_math.h"
 
 namespace dq::kit {
@@ -34,14 +35,6 @@ float easeShare(float dt, float tau) {
 void ChaseCamera::onEnable() {
   placed_ = false;
   reach_ = -1.0f;
-}
-
-GameObject* ChaseCamera::findTarget() {
-  if (GameObject* t = target.get(); t && t->activeInHierarchy()) return t;
-  if (targetTag.empty()) return nullptr;
-  // The tag search walks the scene, so the last find is kept while it stays active and tagged.
-  if (GameObject* c = chased_.get(); c && c->activeInHierarchy() && c->tag() == targetTag) return c;
-  return world().findWithTag(targetTag);
 }
 
 void ChaseCamera::look(float dt) {
@@ -76,7 +69,7 @@ float ChaseCamera::freeLength(const GameObject& t, glm::vec3 pivot, glm::vec3 pl
 }
 
 void ChaseCamera::lateUpdate() {
-  GameObject* t = findTarget();
+  GameObject* t = followedObject(world(), target, targetTag, chased_);
   chased_ = t;
   if (!t) return;
   const Transform& tt = t->transform();

@@ -58,7 +58,6 @@ class ChaseCamera : public Component {
   static void reflect(ClassBuilder<ChaseCamera>& c);
 
  private:
-  GameObject* findTarget();
   void look(float dt);
   /// Length from `pivot` toward `place` that is free of solid surfaces (target excluded).
   float freeLength(const GameObject& t, glm::vec3 pivot, glm::vec3 place);
