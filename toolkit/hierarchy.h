@@ -1,5 +1,6 @@
 #pragma once
-// Searches of a subtree that do not depend on how far its activation has got.
+// Searches of a subtree that do not depend on how far its activation has got, and the object a
+// follower (a camera, a boundary) keeps to.
 
 #include <vector>
 
