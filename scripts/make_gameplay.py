@@ -668,7 +668,7 @@ def boundary_radius(plan):
 
 def boundary(plan):
     """The edge of the level's area: the vehicle is turned back, and warned, before it gets there."""
-    warning = obj("Warning", [comp("Canvas", referenceResolution=[1920, 1080], matchWidthOrHeight=0.5, sortOrder=1)],
+    warning = obj("Warning", [comp("Canvas", referenceResolution=[1920, 1080], matchWidthOrHeight=0.5, sortOrder=-1)],
                   active=False, children=[label("Text", "Turn back!", 76, (0.5, 0.5), (0, 210), (900, 110),
                                                 color=[1, 0.4, 0.2, 1])])
     return obj("Boundary", [comp("BattleBoundary", radius=round(boundary_radius(plan), 1), warnWidth=25.0,

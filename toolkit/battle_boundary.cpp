@@ -26,6 +26,8 @@ void BattleBoundary::fixedUpdate() {
   const float into = distance_ - (radius - width);  // metres into the band
   if (into < 0.0f || !isFiniteVec(out) || distance_ < 1e-3f) return;
   warned_ = true;
+  auto* rb = t->getComponent<Rigidbody>();
+  if (rb && rb->isKinematic()) return;  // held by something else (parked, riding a lift)
   out /= distance_;
   const float share = std::min(1.0f, into / width);  // 0 where the band begins, 1 at the edge
   const float dt = time().deltaTime;
@@ -46,12 +48,10 @@ void BattleBoundary::fixedUpdate() {
     if (std::fabs(toCentre) > 1.0f) tt.rotate({0.0f, toCentre > 0.0f ? step : -step, 0.0f}, false);
   }
 
-  auto* rb = t->getComponent<Rigidbody>();
   if (!rb) {
     if (distance_ > radius) tt.setPosition(tt.position() - out * (distance_ - radius));
     return;
   }
-  if (rb->isKinematic()) return;
   const glm::vec3 v = rb->velocity();
   const float outward = glm::dot(v, out);
   float allowed = outward * (1.0f - share);

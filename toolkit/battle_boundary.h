@@ -17,7 +17,8 @@ namespace dq::kit {
 /// edge; beyond the edge it drifts back in at up to `returnSpeed`. Nothing happens once it heads
 /// back in. While it is in that band the `warning` object blinks (shown for two thirds of each
 /// `blinkPeriod`) and is hidden otherwise. A vehicle without a Rigidbody is moved back onto the
-/// edge instead. Game time: paused, nothing is pulled.
+/// edge instead; a kinematic one (parked, frozen) is only warned. Game time: paused, nothing is
+/// pulled.
 class BattleBoundary : public Component {
  public:
   Ref<GameObject> target;            ///< vehicle held inside; none or hidden: searched by targetTag
