@@ -39,6 +39,8 @@ Object paths that test scripts can use (docs/automation.md):
       Cover/...                 rocks, walls, wrecks, containers, pillars
       Hint/Text                 the level's objective line (a canvas of its own, under the HUD;
                                 HideUnderPanels switches it off while a panel is up)
+      Boundary                  BattleBoundary round the level's area; Boundary/Warning is its
+                                blinking "Turn back!" (a canvas of its own)
   /Canvas/Hud/Timer             Timer (timerScript) and its Text
   /Canvas/Hud/Kills, /Canvas/Hud/Total   killedEnemyText, totalEnemyText
   /Canvas/Hud/HealthBack/HealthBar       healthBar (Image, filled horizontally)
@@ -47,8 +49,8 @@ Object paths that test scripts can use (docs/automation.md):
                                 ChangeMode, ScaleBtnEffect) and PauseButton (-> Pause)
   /Canvas/RideUI                bikeControlles: Steer (axes Horizontal/Vertical), Brake, Rockets
                                 ("Fire1"), Guns ("Fire2")
-  /Canvas/FlyUI                 flyUI: Fly ("Mouse X"/"Mouse Y"), Turn ("Horizontal"), Rockets,
-                                Guns, Camera ("C")
+  /Canvas/FlyUI                 flyUI: Fly ("Mouse X"/"Mouse Y"), Turn ("Horizontal"), Brake,
+                                Rockets, Guns, Camera ("C")
   /Canvas/ParkingBar            ParkingBar (hidden); ParkingBar/Frame/Fill is its inner fill
   /Canvas/StoryPanel            storyPanel: Story (Text + TextReading), StartButton -> StartLevel
   /Canvas/PausePanel            Resume, Respawn, Replay, Home (GotoMenu)
@@ -224,6 +226,11 @@ VEHICLES = [
 ]
 
 FLOOR = (840.0, 1100.0)  # metres, centred on the origin; the levels' centres lie inside
+
+with open(os.path.join(CONTENT, "prefabs", "EnemyCar.json"), encoding="utf-8") as _f:
+    # Metres from their battle centre where the enemies turn back (EnemyFlightAI.battleRadius).
+    ENEMY_BATTLE_RADIUS = next(c["settings"]["battleRadius"] for c in json.load(_f)["root"]["components"]
+                               if c["class"] == "EnemyFlightAI")
 
 # --------------------------------------------------------------------------------------------
 # Building blocks
@@ -578,6 +585,7 @@ def canvas_objects():
     fly_ui = obj("FlyUI", [fill()], active=False, children=[
         stick("Fly", (0, 0), (250, 250), 320, "Mouse X", "Mouse Y", "PITCH / THRUST"),
         stick("Turn", (0, 0), (640, 170), 240, "Horizontal", "", "TURN"),
+        touch_button("Brake", "BRAKE", (0, 0), (900, 130), 150, "Brake", (0.6, 0.6, 0.65, 0.5)),
         touch_button("Rockets", "ROCKET", (1, 0), (-390, 190), 170, "Fire1", FIRE),
         touch_button("Guns", "GUNS", (1, 0), (-180, 300), 190, "Fire2", GUNS),
         touch_button("Camera", "CAM", (1, 0), (-420, 420), 120, "C", (0.3, 0.7, 1.0, 0.5)),
@@ -658,6 +666,28 @@ def hint_canvas(text):
 # Levels and scene
 # --------------------------------------------------------------------------------------------
 
+def boundary_radius(plan):
+    """Metres from the level's centre to its boundary: past everything laid out in it, and past
+    where its enemies turn back toward their battle centre."""
+    points = [START] + [(p[1], p[2]) for p in plan["cover"]]
+    for key in ("enemies", "pads", "water", "homing", "hulks"):
+        points += [(p[0], p[1]) for p in plan.get(key, [])]
+    points += [plan[key][:2] for key in ("finish", "lift") if key in plan]
+    content = max(math.hypot(x, z) for x, z in points) + 25.0
+    bx, bz, _ = plan["battle"]
+    return max(content, math.hypot(bx, bz) + ENEMY_BATTLE_RADIUS + 15.0)
+
+
+def boundary(plan):
+    """The edge of the level's area: the vehicle is turned back, and warned, before it gets there."""
+    warning = obj("Warning", [comp("Canvas", referenceResolution=[1920, 1080], matchWidthOrHeight=0.5, sortOrder=-1)],
+                  active=False, children=[label("Text", "Turn back!", 76, (0.5, 0.5), (0, 210), (900, 110),
+                                                color=[1, 0.4, 0.2, 1])])
+    return obj("Boundary", [comp("BattleBoundary", radius=round(boundary_radius(plan), 1), warnWidth=25.0,
+                                 turnRate=90.0, warning={"ref": "Warning", "from": "self"})],
+               children=[warning])
+
+
 def level_object(index, plan):
     n = index + 1
     rnd = random.Random(1000 + n)
@@ -689,6 +719,7 @@ def level_object(index, plan):
         children.append(obj("DeepLight", [comp("Light", color=[0.35, 0.6, 1.0, 1.0], intensity=0.45)],
                             rotation=(65, 20, 0)))
     children.append(hint_canvas(plan["hint"]))
+    children.append(boundary(plan))
     cx, cz = plan["centre"]
     return obj("Level%d" % n, children=children, position=(cx, 0, cz), rotation=(0, plan["yaw"], 0), active=False)
 
@@ -760,7 +791,7 @@ def scene():
     traffic = [ref("/Traffic/Car%d" % (i + 1)) for i in range(4)]
     objects.append(obj("RideCam", [
         comp("ChaseCamera", targetTag="Player", distance=7.5, height=3.0, lookHeight=1.1, smoothTime=0.18,
-             snapDistance=12.0),
+             snapDistance=12.0, lookButton="Look"),
         comp("Camera", fieldOfView=62.0, nearClipPlane=0.3, farClipPlane=400.0),
         comp("AudioListener"),
     ], children=[obj("TrafficSpawner", [comp("TrafficSpawner", cars=traffic, keepRadius=95.0, spawnDistance=60.0,

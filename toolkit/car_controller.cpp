@@ -9,12 +9,34 @@
 
 namespace dq::kit {
 
+bool CarController::tippedOver(Rigidbody& rb, float dt) {
+  Transform& t = transform();
+  if (t.up().y > 0.5f || rb.isKinematic()) {  // within 60 degrees of upright
+    tippedFor_ = 0.0f;
+    return false;
+  }
+  // Lying still counts; rolling or sliding the clock waits, so it is not righted in mid-tumble.
+  if (speed < 1.5f && glm::length(rb.angularVelocity()) < 1.5f) tippedFor_ += dt;
+  if (tippedFor_ < uprightDelay) return true;
+  tippedFor_ = 0.0f;
+  // The heading it pointed along, from its nose or, nose up or down, from its roof.
+  glm::vec3 heading = t.forward();
+  heading.y = 0.0f;
+  if (glm::dot(heading, heading) < 1e-4f) heading = glm::vec3(t.up().x, 0.0f, t.up().z);
+  if (glm::dot(heading, heading) < 1e-4f) heading = {0.0f, 0.0f, 1.0f};
+  t.setRotation(lookRotation(glm::normalize(heading)));
+  t.setPosition(t.position() + glm::vec3(0.0f, uprightLift, 0.0f));
+  rb.setVelocity(glm::vec3(0.0f));
+  rb.setAngularVelocity(glm::vec3(0.0f));
+  return false;
+}
+
 void CarController::fixedUpdate() {
   auto* rb = gameObject().getComponent<Rigidbody>();
   if (!rb) return;
   speed = glm::length(rb->velocity());
-  if (!driven || rb->isKinematic()) return;
   const float dt = time().deltaTime;
+  if (tippedOver(*rb, dt) || !driven || rb->isKinematic()) return;
   Transform& t = transform();
   glm::vec3 fwd = t.forward();
   fwd.y = 0.0f;
@@ -74,7 +96,9 @@ void CarController::reflect(ClassBuilder<CarController>& c) {
       .field("cruiseSpeed", &CarController::cruiseSpeed)
       .field("waypoints", &CarController::waypoints)
       .field("nextWaypoint", &CarController::nextWaypoint)
-      .field("waypointRadius", &CarController::waypointRadius);
+      .field("waypointRadius", &CarController::waypointRadius)
+      .field("uprightDelay", &CarController::uprightDelay)
+      .field("uprightLift", &CarController::uprightLift);
 }
 
 }  // namespace dq::kit

@@ -8,11 +8,18 @@
 #include "engine/reflect/class_info.h"
 #include "engine/scene/component.h"
 
+namespace dq {
+class Rigidbody;
+}
+
 namespace dq::kit {
 
 /// Arcade driving on a Rigidbody: turns about the vertical and sets the forward speed, leaving
 /// the fall to gravity. `speed` is measured from the body every physics step; without a
-/// Rigidbody nothing moves and `speed` keeps whatever was last written to it.
+/// Rigidbody nothing moves and `speed` keeps whatever was last written to it. A car left on its
+/// side or its back (tilted more than 60 degrees) does not drive; once it has lain there, nearly
+/// still, for `uprightDelay` seconds it is set back on its wheels where it lies, facing the way it
+/// pointed, driven or not.
 class CarController : public Component {
  public:
   float speed = 0.0f;      ///< reported speed, m/s (length of the body's velocity)
@@ -27,13 +34,18 @@ class CarController : public Component {
   std::vector<Ref<GameObject>> waypoints;  ///< loop driven in order when autoDrive
   int nextWaypoint = 0;                    ///< index of the waypoint it is heading for
   float waypointRadius = 4.0f;             ///< metres at which a waypoint counts as reached
+  float uprightDelay = 2.0f;               ///< seconds tipped over before it rights itself
+  float uprightLift = 0.8f;                ///< metres it is lifted when set back on its wheels
 
   void fixedUpdate() override;
 
   static void reflect(ClassBuilder<CarController>& c);
 
  private:
+  /// True when the car is tipped over; rights it once that has lasted uprightDelay.
+  bool tippedOver(Rigidbody& rb, float dt);
   float driveSpeed_ = 0.0f;
+  float tippedFor_ = 0.0f;  // seconds it has lain on its side or back
 };
 
 }  // namespace dq::kit

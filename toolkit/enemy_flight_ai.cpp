@@ -97,8 +97,11 @@ glm::vec3 EnemyFlightAI::wantedDirection() {
 void EnemyFlightAI::fixedUpdate() {
   const float dt = time().deltaTime;
   retargetIn_ -= dt;
-  if (GameObject* t = target.get();
-      !t || !t->compareTag(targetTag) || !t->activeInHierarchy() || retargetIn_ <= 0.0f) {
+  pace_ = engaged ? 1.0f : std::max(0.0f, pace_ - dt / std::max(stopTime, 1e-3f));
+  if (!engaged) {
+    target = nullptr;
+  } else if (GameObject* t = target.get();
+             !t || !t->compareTag(targetTag) || !t->activeInHierarchy() || retargetIn_ <= 0.0f) {
     target = world().findWithTag(targetTag);
     retargetIn_ = 1.0f;
   }
@@ -110,21 +113,23 @@ void EnemyFlightAI::fixedUpdate() {
     if (glm::dot(fwd, fwd) < 1e-6f) fwd = {0, 0, 1};
     fwd = glm::normalize(fwd);
   }
-  const glm::vec3 dir = rotateTowards(fwd, want, glm::radians(turnRate) * dt);
+  // A car that has stopped does not turn on the spot.
+  const glm::vec3 dir = rotateTowards(fwd, want, glm::radians(turnRate) * pace_ * dt);
   tr.setRotation(lookRotation(dir));
 
   Rigidbody* rb = gameObject().getComponent<Rigidbody>();
   if (rb && !rb->isKinematic()) {
-    glm::vec3 v = dir * speed;
+    glm::vec3 v = dir * speed * pace_;
     if (fixedFloor_) v.y = rb->velocity().y;
     rb->setVelocity(v);
     rb->setAngularVelocity(glm::vec3(0.0f));
   } else if (!rb) {
-    tr.setPosition(tr.position() + dir * speed * dt);
+    tr.setPosition(tr.position() + dir * speed * pace_ * dt);
   }
 }
 
 void EnemyFlightAI::update() {
+  if (!engaged) return;
   WeaponLauncher* gun = launcher.get();
   if (!gun || !gun->isActiveAndEnabled()) return;
   if (!targetInFront()) return;
@@ -149,6 +154,8 @@ void EnemyFlightAI::reflect(ClassBuilder<EnemyFlightAI>& c) {
       .field("fireRange", &EnemyFlightAI::fireRange)
       .field("launcher", &EnemyFlightAI::launcher)
       .field("target", &EnemyFlightAI::target)
+      .field("engaged", &EnemyFlightAI::engaged)
+      .field("stopTime", &EnemyFlightAI::stopTime)
       .property("fixedFloor", &EnemyFlightAI::fixedFloor)
       .property("targetInFront", &EnemyFlightAI::targetInFront);
 }

@@ -17,6 +17,8 @@ namespace dq::kit {
 /// moves the transform). The battle area is the first BattleArea in the loaded scenes when it
 /// starts: with a fixed floor the vehicle drives (gravity keeps it down, it only turns about the
 /// vertical), otherwise it flies at `flyHeight` above the centre or at the player's height.
+/// Disengaged (`engaged` false, e.g. once the fight is over) it lets go of its target, holds its
+/// fire and comes to a stop within `stopTime`.
 class EnemyFlightAI : public Component {
  public:
   std::string targetTag = "Player";  ///< what it hunts
@@ -34,6 +36,8 @@ class EnemyFlightAI : public Component {
   float fireRange = 70.0f;  ///< metres
   Ref<WeaponLauncher> launcher;  ///< its gun; the first launcher below it when unset
   Ref<GameObject> target;        ///< what it hunts now (found by tag)
+  bool engaged = true;           ///< false: no hunting, no firing, it slows to a stop
+  float stopTime = 1.0f;         ///< seconds from full speed to a stop once disengaged
 
   glm::vec3 centre() const { return centre_; }
   bool fixedFloor() const { return fixedFloor_; }
@@ -54,6 +58,7 @@ class EnemyFlightAI : public Component {
   glm::vec3 centre_{0.0f};
   bool fixedFloor_ = true;
   float retargetIn_ = 0.0f;
+  float pace_ = 1.0f;  // share of `speed` it moves at: 1 engaged, down to 0 when disengaged
   float circleSide_ = 1.0f;
   bool runningOut_ = false;  // attack runs: driving away from the target after a pass
   KitRandom random_;

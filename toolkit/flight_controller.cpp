@@ -34,6 +34,11 @@ void FlightController::SpeedUp(float throttle) {
   speed = std::min(speedMax, speed + gain);
 }
 
+void FlightController::SlowDown(float brake) {
+  if (!std::isfinite(brake) || brake <= 0.0f) return;
+  speed = std::max(0.0f, speed - brakeDeceleration * std::min(brake, 1.0f) * time().deltaTime);
+}
+
 void FlightController::lateUpdate() {
   const float dt = time().deltaTime;
   if (dt <= 0.0f) return;
@@ -54,13 +59,18 @@ void FlightController::lateUpdate() {
     heading += std::sin(glm::radians(bank)) * bankTurnRate * dt;
   }
   pitch = std::clamp(pitch + axis_.y * pitchRate * dt, -maxPitch, maxPitch);
-  const bool atCeiling = t.position().y >= ceiling;
+  const float height = t.position().y;
+  const bool atCeiling = height >= ceiling;
+  const bool atFloor = height <= floorHeight && floorHeight < ceiling;
   if (atCeiling && pitch > 0.0f) pitch -= std::min(pitch, pitchRate * dt);  // level off
+  if (atFloor && pitch < 0.0f) pitch -= std::max(pitch, -pitchRate * dt);
   // Euler order Z, X, Y: bank (right positive is a negative Z turn), nose up is a negative X turn.
   t.setRotation(Transform::fromEuler({-pitch, heading, -bank}));
 
   glm::vec3 want = t.forward() * speed;
   if (atCeiling && want.y > 0.0f) want.y = 0.0f;
+  // Below the floor height it rises back at up to 4 m/s, whatever the nose and the speed say.
+  if (atFloor) want.y = std::max(want.y, std::min(4.0f, (floorHeight - height) * 4.0f));
   auto* rb = gameObject().getComponent<Rigidbody>();
   if (rb && !rb->isKinematic()) {
     if (DirectVelocity) {
@@ -89,6 +99,8 @@ void FlightController::reflect(ClassBuilder<FlightController>& c) {
       .field("maxBank", &FlightController::maxBank)
       .field("maxPitch", &FlightController::maxPitch)
       .field("ceiling", &FlightController::ceiling)
+      .field("floorHeight", &FlightController::floorHeight)
+      .field("brakeDeceleration", &FlightController::brakeDeceleration)
       .field("levelRate", &FlightController::levelRate)
       .field("SimpleControl", &FlightController::SimpleControl)
       .field("DirectVelocity", &FlightController::DirectVelocity)

@@ -1,6 +1,7 @@
 #pragma once
 // Arcade flight for the flying bike: a stick that rolls and pitches, a turn input, a throttle that
-// only ever speeds up toward the top speed, and a weapon switcher.
+// speeds up toward the top speed, a brake that slows it, and a weapon switcher. A ceiling and a
+// floor height keep it between the sea floor and the open water above.
 
 #include <glm/vec2.hpp>
 
@@ -30,6 +31,8 @@ class FlightController : public Component {
   float maxBank = 40.0f;       ///< degrees of bank at full stick (simple mode)
   float maxPitch = 60.0f;      ///< degrees the nose may be above or below the horizon
   float ceiling = 40.0f;       ///< world height it cannot climb above, so the sea floor stays in sight
+  float floorHeight = 1.5f;    ///< world height it cannot sink below, so it never dives into the floor
+  float brakeDeceleration = 30.0f;  ///< m/s² at full brake (more than the throttle's gain)
   float levelRate = 1.5f;      ///< 1/s: how fast the roll rights itself when the stick is centred
   bool SimpleControl = false;  ///< simple steering mode (see above)
   bool DirectVelocity =
@@ -42,6 +45,8 @@ class FlightController : public Component {
   void TurnControl(float turn);
   /// Throttle: 0 or more accelerates toward speedMax for this frame; negative does nothing.
   void SpeedUp(float throttle);
+  /// Brake: 0..1 slows the bike by brake × brakeDeceleration for this frame, down to a stop.
+  void SlowDown(float brake);
 
   void start() override;
   void lateUpdate() override;

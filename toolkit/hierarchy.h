@@ -1,9 +1,14 @@
 #pragma once
-// Searches of a subtree that do not depend on how far its activation has got.
+// Searches of a subtree that do not depend on how far its activation has got, and the object a
+// follower (a camera, a boundary) keeps to.
 
 #include <vector>
 
+#include <string>
+
+#include "engine/core/object.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 
 namespace dq::kit {
 
@@ -32,6 +37,17 @@ T* firstBelow(const GameObject& root) {
     if (child->activeSelf())
       if (T* t = firstBelow<T>(*child)) return t;
   return nullptr;
+}
+
+/// What a follower (a camera, a boundary) keeps to: `target` while it is shown; otherwise the
+/// last one found while it stays shown and tagged `tag`, else the first active object tagged `tag`
+/// (none for an empty tag). The tag search walks the scene, which is why the last find is kept.
+inline GameObject* followedObject(World& world, const Ref<GameObject>& target,
+                                  const std::string& tag, const Ref<GameObject>& last) {
+  if (GameObject* t = target.get(); t && t->activeInHierarchy()) return t;
+  if (tag.empty()) return nullptr;
+  if (GameObject* c = last.get(); c && c->activeInHierarchy() && c->tag() == tag) return c;
+  return world.findWithTag(tag);
 }
 
 }  // namespace dq::kit

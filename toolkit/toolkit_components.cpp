@@ -2,6 +2,7 @@
 
 #include "engine/physics/physics_components.h"
 #include "engine/reflect/class_info.h"
+#include "toolkit/battle_boundary.h"
 #include "toolkit/bike_controller.h"
 #include "toolkit/camera_switcher.h"
 #include "toolkit/car_controller.h"
@@ -42,6 +43,7 @@ void registerToolkitComponents() {
   registry.add<ChaseCamera>();
   registry.add<PathMover>();
   registry.add<TrafficSpawner>();
+  registry.add<BattleBoundary>();
 }
 
 }  // namespace dq::kit

@@ -28,6 +28,7 @@ Controls::Controls() {
   mapKeyAxis("Mouse X", SDLK_LEFT, SDLK_RIGHT);
   mapKeyAxis("Mouse Y", SDLK_DOWN, SDLK_UP);
   mapMouseAxes("Mouse X", "Mouse Y");
+  mapMouseButton(MouseButton::Right, "Look");
   mapKey(SDLK_SPACE, "Fire1");
   mapKey(SDLK_LCTRL, "Fire2");
   mapKey(SDLK_f, "Fire2");
@@ -168,6 +169,10 @@ void Controls::mapMouseAxes(std::string horizontal, std::string vertical) {
   mouseVertical_ = std::move(vertical);
 }
 
+void Controls::mapMouseButton(MouseButton button, std::string name) {
+  mouseButtons_.push_back({button, std::move(name)});
+}
+
 void Controls::clearMappings() {
   for (uint64_t owner : {kKeySource, kMouseSource, kPadSource}) releaseOwner(owner);
   keyButtons_.clear();
@@ -175,6 +180,7 @@ void Controls::clearMappings() {
   padButtons_.clear();
   padAxes_.clear();
   padTriggers_.clear();
+  mouseButtons_.clear();
   mouseHorizontal_.clear();
   mouseVertical_.clear();
 }
@@ -228,6 +234,15 @@ void Controls::endFrame(const Input& input) {
     const ControlSource source{kPadSource, -1000 - int64_t(i)};
     if (held) pressSource(t.name, source);
     else releaseSource(t.name, source);
+  }
+  for (size_t i = 0; i < mouseButtons_.size(); ++i) {
+    MouseButtonMap& m = mouseButtons_[i];
+    const bool held = input.mouseButtonHeld(m.button);
+    if (held == m.held) continue;
+    m.held = held;
+    const ControlSource source{kMouseSource, 100 + int64_t(i)};
+    if (held) pressSource(m.name, source);
+    else releaseSource(m.name, source);
   }
   const bool look = input.mouseButtonHeld(MouseButton::Right);
   const glm::vec2 d = look ? input.mouseDelta() * kMouseSensitivity : glm::vec2(0.0f);

@@ -18,6 +18,7 @@ class Input;
 class Object;
 enum class GamepadAxis;
 enum class GamepadButton;
+enum class MouseButton;
 
 /// Who feeds a value: an owner id (an object's slot and generation, or one of the reserved ids
 /// below) and a sub id (a pointer, a key code, a pad).
@@ -83,6 +84,8 @@ class Controls {
   void mapPadTrigger(GamepadAxis trigger, std::string name);
   /// Mouse movement while the right button is held drives these axes (empty: not mapped).
   void mapMouseAxes(std::string horizontal, std::string vertical);
+  /// Mouse button held holds button `name` (the right one is "Look": the chase camera orbits).
+  void mapMouseButton(MouseButton button, std::string name);
   /// Forgets every desktop mapping (keys, pad, mouse).
   void clearMappings();
 
@@ -93,7 +96,8 @@ class Controls {
   void onKey(int32_t keycode, bool down);
   /// A gamepad button event of pad `pad` as Input applies it.
   void onPadButton(int pad, GamepadButton button, bool down);
-  /// End of the input step: scripted commands, then key, stick, trigger and mouse axes from `input`.
+  /// End of the input step: scripted commands, then key, stick, trigger, mouse button and mouse
+  /// axes from `input`.
   void endFrame(const Input& input);
 
  private:
@@ -117,6 +121,11 @@ class Controls {
     std::string name;
     bool held = false;
   };
+  struct MouseButtonMap {
+    MouseButton button;
+    std::string name;
+    bool held = false;
+  };
   struct ScriptCommand {
     enum class Kind { Press, Release, Axis } kind;
     std::string name;
@@ -135,6 +144,7 @@ class Controls {
   std::multimap<int, std::string> padButtons_;
   std::vector<PadAxisMap> padAxes_;
   std::vector<PadTriggerMap> padTriggers_;
+  std::vector<MouseButtonMap> mouseButtons_;
   std::string mouseHorizontal_, mouseVertical_;
 };
 

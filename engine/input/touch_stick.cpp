@@ -17,7 +17,6 @@ void TouchStick::onPointerDown(const PointerEvent& e) {
   if (!e.system->frameOf(gameObject(), f) || f.degenerate()) return;
   pointer_ = e.pointerId;
   centre_ = floating ? f.toLocalPoint(e.position) : (f.rectMin + f.rectMax) * 0.5f;
-  if (UiRect* h = handle.get()) handleRest_ = h->anchoredPosition();
   track(e);
 }
 
@@ -56,7 +55,32 @@ void TouchStick::publish(glm::vec2 v) {
     c->setAxisSource(horizontalAxis, source, v.x);
     c->setAxisSource(verticalAxis, source, v.y);
   }
-  if (UiRect* h = handle.get()) h->setAnchoredPosition(handleRest_ + v * radius);
+  showKnob(v);
+}
+
+void TouchStick::showKnob(glm::vec2 v) {
+  UiRect* h = handle.get();
+  if (!h) return;
+  if (restOf_.get() != h) {  // the first time this knob is moved it is at rest
+    handleRest_ = h->anchoredPosition();
+    restOf_ = h;
+  }
+  const glm::vec2 at = handleRest_ + v * radius;
+  if (h->anchoredPosition() != at) h->setAnchoredPosition(at);
+}
+
+void TouchStick::update() {
+  if (pointer_ != kNone || !handle) return;
+  const Controls* c = Controls::current();
+  if (!c) return;
+  auto read = [c](const std::string& axis) {
+    const float v = axis.empty() ? 0.0f : c->axis(axis);
+    return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+  };
+  glm::vec2 v{read(horizontalAxis), read(verticalAxis)};
+  // Two keys held at once read (1, 1): the knob stays on the rim like a finger's.
+  if (const float length = std::sqrt(v.x * v.x + v.y * v.y); length > 1.0f) v /= length;
+  showKnob(v);
 }
 
 void TouchStick::reflect(ClassBuilder<TouchStick>& c) {

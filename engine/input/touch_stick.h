@@ -1,6 +1,7 @@
 #pragma once
 // On-screen joystick: a press inside its rectangle and the drags that follow move two named axes
-// of the Controls (-1..1 each, up positive); they return to 0 when the finger lifts.
+// of the Controls (-1..1 each, up positive); they return to 0 when the finger lifts. With no
+// finger on it, its knob shows what the keys or a gamepad do to the same axes.
 
 #include <glm/vec2.hpp>
 #include <limits>
@@ -23,6 +24,8 @@ class TouchStick : public Component, public PointerDownHandler, public DragHandl
   float deadZone = 0.1f;   ///< fraction of the radius that still reads 0
   bool floating = false;   ///< centre where the finger lands instead of the rectangle's centre
   Ref<UiRect> handle;      ///< knob shown at the deflection (its anchored position moves), may be none
+                           ///< while a finger holds the stick the finger moves it; otherwise the
+                           ///< axes' values from any other source (keys, a pad, a script) do
 
   /// Current deflection, each axis -1..1, length at most 1.
   glm::vec2 value() const { return value_; }
@@ -32,6 +35,8 @@ class TouchStick : public Component, public PointerDownHandler, public DragHandl
   void onDrag(const PointerEvent& e) override;
   void onPointerUp(const PointerEvent& e) override;
   void onDisable() override;
+  /// No finger on it: puts the knob where the axes' current values put it.
+  void update() override;
 
   static void reflect(ClassBuilder<TouchStick>& c);
 
@@ -39,11 +44,14 @@ class TouchStick : public Component, public PointerDownHandler, public DragHandl
   static constexpr int kNone = std::numeric_limits<int>::min();
   void track(const PointerEvent& e);
   void publish(glm::vec2 v);
+  /// Puts the knob at deflection `v` from where it rests (taken from its first position).
+  void showKnob(glm::vec2 v);
 
   int pointer_ = kNone;
   glm::vec2 centre_{0.0f};  // in the stick's own frame
   glm::vec2 value_{0.0f};
   glm::vec2 handleRest_{0.0f};
+  Ref<UiRect> restOf_;  // the knob handleRest_ was taken from
 };
 
 }  // namespace dq

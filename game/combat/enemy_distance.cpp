@@ -3,15 +3,24 @@
 #include <glm/geometric.hpp>
 
 #include "engine/scene/game_object.h"
+#include "game/core/manager.h"
 #include "game/level/pt07_game_play.h"
 
 namespace game {
 
 void EnemyDistance::start() {
   wp = gameObject().getComponentInChildren<dq::kit::WeaponLauncher>();
+  ai_ = gameObject().getComponent<dq::kit::EnemyFlightAI>();
 }
 
 void EnemyDistance::update() {
+  const Manager* m = Manager::Instance();
+  const bool over = m->levelComplete || m->gameOver;
+  if (dq::kit::EnemyFlightAI* ai = ai_.get()) ai->engaged = !over;
+  if (over) {
+    if (dq::kit::WeaponLauncher* gun = wp.get()) gun->setEnabled(false);
+    return;
+  }
   PT07GamePlay* level = PT07GamePlay::gamePlayScript.get();
   dq::GameObject* player = level ? level->mainPlayer.get() : nullptr;
   if (!player) return;

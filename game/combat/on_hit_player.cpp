@@ -6,12 +6,14 @@
 #include "engine/physics/collision.h"
 #include "engine/scene/game_object.h"
 #include "game/combat/damage_manager.h"
+#include "game/core/manager.h"
 
 namespace game {
 
 void OnHitPlayer::onCollisionEnter(const dq::Collision& collision) {
   dq::GameObject* other = collision.gameObject;
   if (!other || !other->compareTag("Player")) return;
+  if (const Manager* m = Manager::Instance(); m->levelComplete || m->gameOver) return;
   if (!SoundOnHit.empty()) {
     static std::mt19937 pick(7u);
     const auto& clip =

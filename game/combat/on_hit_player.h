@@ -16,7 +16,7 @@ class OnHitPlayer : public dq::Component {
   std::vector<std::shared_ptr<dq::AudioClip>> SoundOnHit;  ///< one is played at each such collision
 
   /// A collision that begins with an object tagged "Player" plays a sound and damages it, with
-  /// that object itself named as the killer.
+  /// that object itself named as the killer; once the level is won or lost, nothing.
   void onCollisionEnter(const dq::Collision& collision) override;
 
   static void reflect(dq::ClassBuilder<OnHitPlayer>& c);

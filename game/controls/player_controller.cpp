@@ -1,5 +1,7 @@
 #include "game/controls/player_controller.h"
 
+#include <algorithm>
+
 #include "engine/input/controls.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -11,6 +13,11 @@ namespace {
 float axis(const char* name) {
   const dq::Controls* controls = dq::Controls::current();
   return controls ? controls->axis(name) : 0.0f;
+}
+
+bool held(const char* name) {
+  const dq::Controls* controls = dq::Controls::current();
+  return controls && controls->button(name);
 }
 
 bool wentDown(const char* name) {
@@ -46,6 +53,9 @@ void PlayerController::update() {
   }
   flight->TurnControl(axis("Horizontal"));
   flight->SpeedUp(axis("Mouse Y"));
+  // The fly stick's y is nose and throttle at once, so slowing down has controls of its own: the
+  // brake button, or the turn stick (the keys, the left pad stick) pulled back.
+  flight->SlowDown(std::max(held("Brake") ? 1.0f : 0.0f, -std::min(axis("Vertical"), 0.0f)));
   dq::kit::WeaponSwitcher* weapons = flight->WeaponControl.get();
   if (wentDown("Fire1") && weapons) {
     weapons->CurrentWeapon = 1;

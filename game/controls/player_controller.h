@@ -11,7 +11,7 @@ namespace game {
 
 /// On the flying vehicle, beside its flight controller. Axes and buttons are read from the named
 /// controls at the moment they are used ("Mouse X", "Mouse Y", "Horizontal", "Fire1", "Fire2",
-/// "C").
+/// "C"); after the throttle, "Brake" held or "Vertical" pulled back (below 0) slows the bike.
 class PlayerController : public dq::Component {
  public:
   dq::Ref<dq::kit::FlightController> flightController;  ///< on the same object, found at first run

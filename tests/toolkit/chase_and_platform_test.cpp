@@ -3,6 +3,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/input/controls.h"
 #include "engine/scene/game_object.h"
 #include "tests/toolkit/kit_test_support.h"
 #include "toolkit/chase_camera.h"
@@ -116,6 +117,94 @@ TEST_F(ChaseCameraTest, KeepsItsLastHeadingWhenTheTargetPointsStraightUp) {
   bike.transform().setEulerAngles({-90.0f, 90.0f, 0.0f});  // nose up
   frames(1);
   EXPECT_NEAR(glm::distance(at(cam), glm::vec3(-6, 2, 0)), 0.0f, 1e-3f);
+}
+
+TEST_F(ChaseCameraTest, ComesInFrontOfAWallThatWouldHideTheTargetAndEasesBackWhenItClears) {
+  // The bike heads +Z with a collider of its own; the rig wants to be at (0, 2, -6).
+  GameObject& bike = vehicle("Bike", {0, 0, 0});
+  bike.addComponent<BoxCollider>()->setSize({1.2f, 1.0f, 2.0f});
+  bike.addComponent<Rigidbody>()->setUseGravity(false);
+  GameObject& bumper = world.createGameObject("Bumper", &bike);  // a part of the vehicle behind it
+  bumper.transform().setLocalPosition({0, 0.5f, -2.5f});
+  bumper.addComponent<BoxCollider>()->setSize({1, 1, 1});
+  struct Case {
+    const char* what;
+    bool isTrigger, moving, pullsIn;
+  };
+  for (Case c : {Case{"a rock wall", false, false, true}, Case{"a kinematic lift", false, false, true},
+                 Case{"a trigger", true, false, false}, Case{"a car driving past", false, true, false}}) {
+    SCOPED_TRACE(c.what);
+    GameObject& wall = world.createGameObject(c.what);
+    wall.transform().setPosition({0, 1, -4});  // front face at z = -3.75
+    auto* box = wall.addComponent<BoxCollider>();
+    box->setSize({8, 6, 0.5f});
+    box->setTrigger(c.isTrigger);
+    if (c.moving || std::string(c.what) == "a kinematic lift") {
+      auto* rb = wall.addComponent<Rigidbody>();
+      rb->setUseGravity(false);
+      rb->setKinematic(!c.moving);
+    }
+    ChaseCamera& cam = rig();
+    cam.target = &bike;
+    frames(1);
+    const glm::vec3 p = at(cam);
+    if (c.pullsIn) {
+      EXPECT_GT(p.z, -3.75f) << "in front of the wall";
+      EXPECT_LT(p.z, -2.0f) << "but no closer than needed";
+    } else {
+      EXPECT_NEAR(glm::distance(p, glm::vec3(0, 2, -6)), 0.0f, 1e-3f) << "left where it wants to be";
+    }
+    const glm::vec3 toTarget = glm::normalize(glm::vec3(0, 1, 0) - p);
+    EXPECT_GT(glm::dot(cam.transform().forward(), toTarget), 0.9999f) << "looking at the target";
+
+    wall.setActive(false);
+    frames(2);
+    EXPECT_LT(at(cam).z, p.z + 0.5f) << "the view cleared: it eases out, it does not jump";
+    frames(200);  // eight time constants
+    EXPECT_NEAR(glm::distance(at(cam), glm::vec3(0, 2, -6)), 0.0f, 1e-2f) << "back in its place";
+    cam.gameObject().setActive(false);
+  }
+}
+
+TEST_F(ChaseCameraTest, NeverGoesBelowTheFloorHeight) {
+  ground(0.0f);
+  GameObject& bike = vehicle("Bike", {0, 0.5f, 0});
+  ChaseCamera& cam = rig();
+  cam.target = &bike;
+  cam.height = -3.0f;  // a place under the sea floor
+  cam.floorHeight = 0.5f;
+  frames(3);
+  EXPECT_GE(at(cam).y, 0.5f - 1e-4f);
+  EXPECT_LT(at(cam).z, -1.0f) << "still behind the target";
+}
+
+TEST_F(ChaseCameraTest, HoldingTheLookButtonSwingsItRoundTheTargetAndLettingGoBringsItBack) {
+  GameObject& bike = vehicle("Bike", {0, 0, 0});
+  ChaseCamera& cam = rig();
+  cam.target = &bike;
+  cam.smoothTime = 0.0f;
+  cam.lookButton = "Look";
+  cam.lookDegrees = 4.5f;
+  Controls& controls = input.controls();
+  controls.scriptAxis("Mouse X", 1.0f);  // the arrow keys feed it while steering: no look
+  frames(5);
+  EXPECT_NEAR(glm::distance(at(cam), glm::vec3(0, 2, -6)), 0.0f, 1e-3f) << "not held: no swing";
+
+  controls.scriptPress("Look");
+  frames(20);  // 4.5 degrees a frame from the frame the press arrives in
+  EXPECT_NEAR(cam.lookYaw(), 90.0f, 1e-3f);
+  EXPECT_NEAR(glm::distance(at(cam), glm::vec3(-6, 2, 0)), 0.0f, 1e-3f)
+      << "swung round to its left side, so the view looks to the right of the vehicle";
+  controls.scriptAxis("Mouse X", 0.0f);
+  controls.scriptAxis("Mouse Y", -1.0f);  // the mouse drawn back: the view tilts down
+  frames(200);
+  EXPECT_EQ(cam.lookPitch(), 60.0f) << "up to a steep look down at it, no further";
+  EXPECT_GT(at(cam).y, 6.0f);
+
+  controls.scriptRelease("Look");
+  frames(100);  // five return times
+  EXPECT_LT(std::fabs(cam.lookYaw()), 1.0f);
+  EXPECT_NEAR(glm::distance(at(cam), glm::vec3(0, 2, -6)), 0.0f, 0.1f) << "back behind the vehicle";
 }
 
 using PathMoverTest = KitTest;

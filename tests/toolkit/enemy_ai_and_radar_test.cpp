@@ -122,6 +122,39 @@ TEST_F(EnemyAiTest, AttackRunsPassTheTargetRunOutAndComeBackFiring) {
   EXPECT_LT(nearest, 8.5f);
 }
 
+TEST_F(EnemyAiTest, DisengagedItStopsWithinItsStopTimeHoldsItsFireAndTakesUpTheHuntAgain) {
+  ground(-0.5f);
+  GameObject& player = target("Bike", {0, 0, 60}, "Player", false);
+  EnemyFlightAI& ai = enemy({0, 0, 0});
+  ai.speed = 12.0f;
+  ai.stopTime = 1.0f;
+  WeaponLauncher* gun = ai.gameObject().find("Gun")->getComponent<WeaponLauncher>();
+  auto* rb = ai.gameObject().getComponent<Rigidbody>();
+  frames(50);
+  EXPECT_GT(gun->shotsFired(), 0) << "running at the bike with its gun on it";
+  ai.engaged = false;
+  const int fired = gun->shotsFired();
+  frames(25);
+  const float half = glm::length(glm::vec2(rb->velocity().x, rb->velocity().z));
+  EXPECT_NEAR(half, 6.0f, 0.6f) << "half way to a stop after half its stop time";
+  frames(30);
+  EXPECT_LT(glm::length(rb->velocity()), 0.2f) << "stopped";
+  const glm::vec3 stoppedAt = ai.transform().position();
+  const glm::vec3 facing = ai.transform().forward();
+  frames(200);
+  EXPECT_EQ(gun->shotsFired(), fired) << "the bike is in front and in range, yet no shot";
+  EXPECT_EQ(ai.target.get(), nullptr);
+  EXPECT_LT(glm::distance(ai.transform().position(), stoppedAt), 0.1f) << "holds its ground";
+  EXPECT_GT(glm::dot(ai.transform().forward(), facing), 0.999f) << "and does not turn on the spot";
+  EXPECT_EQ(player.getComponent<DamageRecorder>()->hits.size(), size_t(fired))
+      << "only the rounds fired before";
+
+  ai.engaged = true;
+  frames(50);
+  EXPECT_EQ(ai.target.get(), &player);
+  EXPECT_GT(gun->shotsFired(), fired);
+}
+
 TEST_F(EnemyAiTest, FliesAtThePlayersHeightWhenTheFloorIsNotFixed) {
   GameObject& centre = world.createGameObject("Centre");
   centre.addComponent<Arena>()->floor = false;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/scene/game_object.h"
 #include "tests/toolkit/kit_test_support.h"
 
@@ -91,6 +94,50 @@ TEST_F(FlightControllerTest, WithoutDirectVelocityAForcePullsTheBodyTowardItsSpe
   frames(150);
   EXPECT_NEAR(rb->velocity().z, 15.0f, 0.2f);
   EXPECT_NEAR(rb->velocity().y, 0.0f, 0.2f) << "lift cancels gravity";
+}
+
+TEST_F(FlightControllerTest, TheBrakeSlowsTheBikeToAStopAndOutweighsTheThrottle) {
+  FlightController& f = flyer();
+  f.speed = 20.0f;
+  f.brakeDeceleration = 30.0f;
+  frames(1);
+  f.SlowDown(1.0f);
+  EXPECT_NEAR(f.speed, 19.4f, 1e-4f) << "full brake: brakeDeceleration × frame time";
+  f.SlowDown(0.5f);
+  EXPECT_NEAR(f.speed, 19.1f, 1e-4f);
+  for (float bad : {-1.0f, 0.0f, std::nanf("")}) f.SlowDown(bad);
+  EXPECT_NEAR(f.speed, 19.1f, 1e-4f) << "nothing to brake with";
+  for (int i = 0; i < 100; ++i) {
+    f.SpeedUp(1.0f);
+    f.SlowDown(1.0f);
+  }
+  EXPECT_EQ(f.speed, 0.0f) << "a full brake beats a full throttle, and stops at 0";
+}
+
+TEST_F(FlightControllerTest, ADiveLevelsOffAtTheFloorHeightAndABikeBelowItRisesBack) {
+  for (bool withBody : {true, false}) {
+    SCOPED_TRACE(withBody ? "with a body" : "moving the transform");
+    FlightController& f = flyer(withBody);
+    f.floorHeight = 3.0f;
+    f.speed = 30.0f;
+    f.AxisControl({0.0f, -1.0f});  // full nose down, held
+    float lowest = 100.0f;
+    for (int i = 0; i < 300; ++i) {
+      frames(1);
+      lowest = std::min(lowest, f.transform().position().y);
+    }
+    EXPECT_GT(lowest, 3.0f - 0.7f) << "at most a frame's sink past the floor height";
+    EXPECT_NEAR(f.transform().position().y, 3.0f, 0.7f) << "skimming along it";
+    EXPECT_GT(glm::length(glm::vec2(f.transform().position().x, f.transform().position().z)),
+              100.0f)
+        << "still flying on";
+
+    f.transform().setPosition({0.0f, -2.0f, 0.0f});  // pushed under it
+    f.AxisControl({0.0f, 0.0f});
+    frames(150);
+    EXPECT_GT(f.transform().position().y, 2.5f) << "climbed back";
+    f.gameObject().setActive(false);
+  }
 }
 
 }  // namespace

@@ -121,5 +121,35 @@ TEST_F(VehiclesTest, AnUndrivenCarOnlyReportsAndACarWithoutABodyKeepsItsSpeed) {
   EXPECT_EQ(bare->speed, 0.5f);
 }
 
+TEST_F(VehiclesTest, ACarLeftOnItsSideOrBackIsBackOnItsWheelsWithinAFewSecondsAndDrivesOn) {
+  ground();
+  struct Case {
+    const char* how;
+    glm::vec3 euler;  // degrees
+  };
+  for (Case c : {Case{"on its side", {0, 30, 90}}, Case{"on its back", {0, -60, 180}},
+                 Case{"on its nose", {90, 0, 0}}}) {
+    SCOPED_TRACE(c.how);
+    CarController& traffic = car({0, 2.5f, 0});
+    traffic.transform().setEulerAngles(c.euler);
+    traffic.throttle = 1.0f;  // traffic keeps its throttle open all along
+    frames(50);
+    EXPECT_LT(traffic.transform().up().y, 0.5f) << "fallen and lying there";
+    const glm::vec3 lying = traffic.transform().position();
+    EXPECT_LT(glm::length(glm::vec2(lying.x, lying.z)), 3.0f) << "it does not drive on its side";
+    int uprightAt = -1;
+    for (int i = 0; i < 5 * 50 && uprightAt < 0; ++i) {
+      frames(1);
+      if (traffic.transform().up().y > 0.95f) uprightAt = i;
+    }
+    ASSERT_GE(uprightAt, 0) << "upright again within 5 s";
+    EXPECT_GE(uprightAt, 25) << "not before it has lain still a while";
+    frames(100);
+    EXPECT_GT(traffic.transform().up().y, 0.95f) << "it landed on its wheels";
+    EXPECT_GT(traffic.speed, 5.0f) << "and drives on";
+    traffic.gameObject().setActive(false);
+  }
+}
+
 }  // namespace
 }  // namespace dq::kit::test

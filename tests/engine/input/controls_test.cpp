@@ -183,8 +183,14 @@ TEST_F(ControlsTest, MouseMovesLookAxesOnlyWithTheRightButton) {
   frame();
   EXPECT_FLOAT_EQ(controls().axis("Mouse X"), 10 * Controls::kMouseSensitivity);
   EXPECT_FLOAT_EQ(controls().axis("Mouse Y"), 4 * Controls::kMouseSensitivity) << "moving up is positive";
+  EXPECT_TRUE(controls().buttonDown("Look")) << "the right button holds \"Look\" for the chase camera";
   frame();
   EXPECT_FLOAT_EQ(controls().axis("Mouse X"), 0) << "no movement this frame";
+  EXPECT_TRUE(controls().button("Look"));
+  input.mouseButton(MouseButton::Right, false);
+  frame();
+  EXPECT_TRUE(controls().buttonUp("Look"));
+  EXPECT_FALSE(controls().button("Look"));
 }
 
 TEST_F(ControlsTest, GamepadSticksTriggersAndButtons) {
@@ -251,6 +257,59 @@ TEST_F(ControlsTest, TouchStickDeadZoneHandleAndHiding) {
   o.setActive(false);  // hidden while held: lets go
   EXPECT_FLOAT_EQ(controls().axis("Horizontal"), 0.0f);
   EXPECT_EQ(k->anchoredPosition(), glm::vec2(0, 0));
+}
+
+TEST_F(ControlsTest, TheKnobShowsKeysAndPadsWhenNoFingerHoldsTheStickAndAFingerWins) {
+  GameObject& o = widget("Steer", {0, 0}, {200, 200});  // centre at canvas (100, 100)
+  TouchStick* stick = o.addComponent<TouchStick>();
+  stick->radius = 100;
+  stick->deadZone = 0;
+  GameObject& knob = world.createGameObject("Knob", &o);
+  UiRect* k = knob.addComponent<UiRect>();
+  k->setAnchoredPosition({5, -5});  // where it rests
+  stick->handle = k;
+  frame();
+  EXPECT_EQ(k->anchoredPosition(), glm::vec2(5, -5));
+
+  struct Case {
+    const char* what;
+    std::function<void(bool)> hold;
+    glm::vec2 knob;
+  };
+  const Case cases[] = {
+      {"D: right", [&](bool on) { on ? input.keyDown(SDLK_d) : input.keyUp(SDLK_d); }, {105, -5}},
+      {"W and A: up and left, on the rim",
+       [&](bool on) {
+         for (int key : {SDLK_w, SDLK_a}) on ? input.keyDown(key) : input.keyUp(key);
+       },
+       {5 - 70.71068f, -5 + 70.71068f}},
+      {"pad stick half back",
+       [&](bool on) { input.gamepadAxis(0, GamepadAxis::LeftY, on ? 0.575f : 0.0f); },
+       {5, -5 - 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.hold(true);
+    frame();
+    EXPECT_NEAR(k->anchoredPosition().x, c.knob.x, 1e-3f);
+    EXPECT_NEAR(k->anchoredPosition().y, c.knob.y, 1e-3f);
+    c.hold(false);
+    frame();
+    EXPECT_EQ(k->anchoredPosition(), glm::vec2(5, -5)) << "let go: back at rest";
+  }
+
+  input.keyDown(SDLK_d);  // the key says right...
+  input.pointerDown(1, at(100, 150));  // ...a finger pushes the stick half up
+  frame();
+  EXPECT_TRUE(stick->isHeld());
+  EXPECT_NEAR(k->anchoredPosition().x, 5, 1e-4f) << "the finger's knob, not the key's";
+  EXPECT_NEAR(k->anchoredPosition().y, 45, 1e-4f);
+  input.pointerUp(1, at(100, 150));
+  frame();
+  EXPECT_NEAR(k->anchoredPosition().x, 105, 1e-4f) << "finger lifted: the key still holds right";
+  input.keyUp(SDLK_d);
+  frame();
+  EXPECT_EQ(k->anchoredPosition(), glm::vec2(5, -5));
 }
 
 TEST_F(ControlsTest, TouchButtonIsHeldWhileAFingerPressesIt) {

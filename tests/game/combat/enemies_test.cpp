@@ -156,6 +156,40 @@ TEST_F(EnemiesTest, RammingThePlayerCostsItsDamageOncePerCollision) {
   runAt({8, 0, 6}, {0, 0, -20});
   EXPECT_EQ(traffic.HP, 100) << "only the player is damaged by ramming";
   EXPECT_EQ(bike.HP, 100);
+  for (bool won : {true, false}) {
+    SCOPED_TRACE(won ? "level won" : "level lost");
+    Manager* m = Manager::Instance();
+    (won ? m->levelComplete : m->gameOver) = true;
+    runAt({0, 0, 6}, {0, 0, 0});
+    EXPECT_EQ(bike.HP, 100) << "the level is over: a ram costs nothing";
+    m->levelComplete = m->gameOver = false;
+  }
+}
+
+TEST_F(EnemiesTest, OnceTheLevelIsWonOrLostTheEnemyStandsDownAndItsGunStaysOff) {
+  PT07GamePlay& game = level();
+  dq::GameObject& bike = world.createGameObject("Bike");
+  game.mainPlayer = &bike;
+  dq::GameObject& enemy = world.createGameObject("Enemy");
+  auto* gun = world.createGameObject("Gun", &enemy).addComponent<dq::kit::WeaponLauncher>();
+  auto* ai = enemy.addComponent<dq::kit::EnemyFlightAI>();
+  enemy.addComponent<EnemyDistance>();
+  enemy.transform().setPosition({0, 0, 10});  // well within reach of the gun
+  for (bool won : {true, false}) {
+    SCOPED_TRACE(won ? "level won" : "level lost");
+    Manager* m = Manager::Instance();
+    frames(1);
+    EXPECT_TRUE(gun->enabled());
+    EXPECT_TRUE(ai->engaged) << "a running level: the design's rules";
+    (won ? m->levelComplete : m->gameOver) = true;
+    frames(1);
+    EXPECT_FALSE(gun->enabled());
+    EXPECT_FALSE(ai->engaged);
+    gun->setEnabled(true);  // whoever switches it on, the next frame switches it off again
+    frames(1);
+    EXPECT_FALSE(gun->enabled());
+    m->levelComplete = m->gameOver = false;
+  }
 }
 
 }  // namespace

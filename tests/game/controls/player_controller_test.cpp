@@ -25,6 +25,7 @@ class PlayerControllerTest : public CombatTest {
     switcher->cameras = {camA, camB};
     dq::GameObject& bike = world.createGameObject("FlyBike");
     bike.setTag("Player");
+    bike.transform().setPosition({0, 20, 0});  // in open water, clear of the floor height
     for (int i = 0; i < guns; ++i) {
       auto* w = world.createGameObject("Gun" + std::to_string(i), &bike)
                     .addComponent<dq::kit::WeaponLauncher>();
@@ -145,6 +146,33 @@ TEST_F(PlayerControllerTest, MouseYIsAlsoTheThrottleButPullingBackDoesNotSlowDow
   frames(10);
   EXPECT_EQ(flight->speed, fast);
   EXPECT_LT(flight->transform().forward().y, 0.0f) << "but it pitches down";
+}
+
+TEST_F(PlayerControllerTest, TheBrakeButtonOrTheTurnStickPulledBackSlowsTheBikeDown) {
+  build(1);
+  struct Case {
+    const char* control;
+    float value;  // 0: a button press
+  };
+  for (Case c : {Case{"Brake", 0.0f}, Case{"Vertical", -1.0f}, Case{"Vertical", -0.5f}}) {
+    SCOPED_TRACE(std::string(c.control) + " " + std::to_string(c.value));
+    flight->speed = 20.0f;
+    if (c.value == 0.0f) controls().scriptPress(c.control);
+    else controls().scriptAxis(c.control, c.value);
+    frames(10);
+    EXPECT_LT(flight->speed, 20.0f - 1.0f) << "slower, although the centred fly stick still "
+                                              "asks the throttle for half its gain";
+    frames(200);
+    EXPECT_EQ(flight->speed, 0.0f) << "down to a stop, never backwards";
+    if (c.value == 0.0f) controls().scriptRelease(c.control);
+    else controls().scriptAxis(c.control, 0.0f);
+    frames(10);
+    EXPECT_GT(flight->speed, 0.0f) << "let go: the throttle takes over again";
+  }
+  controls().scriptAxis("Vertical", 1.0f);
+  flight->speed = 5.0f;
+  frames(10);
+  EXPECT_GT(flight->speed, 5.0f) << "the stick pushed forward does not brake";
 }
 
 }  // namespace
