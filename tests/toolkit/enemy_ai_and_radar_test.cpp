@@ -171,5 +171,33 @@ TEST_F(EnemyAiTest, TheRadarShowsTaggedVehiclesInRangeTurnedWithTheTrackedObject
   EXPECT_EQ(radar->shownDots(), 0);
 }
 
+TEST_F(EnemyAiTest, TheRadarMarksTheObjectiveAndHoldsItOnTheRimWhenFar) {
+  GameObject& canvas = world.createGameObject("Canvas");
+  canvas.addComponent<Canvas>();
+  GameObject& mapObject = world.createGameObject("Map", &canvas);
+  mapObject.addComponent<UiRect>()->sizeDelta = {200, 200};
+  auto* radar = mapObject.addComponent<RadarMap>();
+  radar->range = 100.0f;
+  GameObject& bike = world.createGameObject("Bike");
+  radar->setTarget(&bike);
+  GameObject& pad = world.createGameObject("Pad");
+  pad.transform().setPosition({0, 0, 40});
+  radar->objective = &pad;
+  frames(1);
+  ASSERT_TRUE(radar->objectiveShown());
+  EXPECT_EQ(radar->shownDots(), 0) << "the objective is no enemy dot";
+  GameObject* marker = mapObject.children()[0];
+  EXPECT_NEAR(marker->getComponent<UiRect>()->anchoredPosition().y, 40.0f, 1e-3f);
+  pad.transform().setPosition({-300, 0, 0});
+  frames(1);
+  EXPECT_NEAR(marker->getComponent<UiRect>()->anchoredPosition().x, -(100.0f - radar->objectiveSize / 2),
+              1e-3f)
+      << "far to the left: just inside the rim, to the left";
+  pad.setActive(false);
+  frames(1);
+  EXPECT_FALSE(radar->objectiveShown());
+  EXPECT_FALSE(marker->activeSelf());
+}
+
 }  // namespace
 }  // namespace dq::kit::test
