@@ -37,6 +37,7 @@ class DamageManager : public dq::Component, public dq::kit::Damageable {
 
  private:
   void deathStep();
+  void reportHit(int damage, dq::GameObject* killer);
 };
 
 }  // namespace game
