@@ -640,9 +640,12 @@ def canvas_objects():
 
 def keep_clear():
     """The read-outs that markers, arrows and aiming aids never cover: the heads-up display, the
-    radar, the pause button and the levels' hint lines."""
+    radar, the pause and mode buttons, the fire buttons at the right edge and the levels' hint
+    lines (hidden ones do not count)."""
     refs = [ref(p) for p in ("/Canvas/Hud/HealthBack", "/Canvas/Hud/TimerBack", "/Canvas/Hud/KillBack",
-                             "/Canvas/Radar", "/Canvas/Controls/PauseButton")]
+                             "/Canvas/Radar", "/Canvas/Controls/PauseButton", "/Canvas/Controls/ModeButton",
+                             "/Canvas/RideUI/Rockets", "/Canvas/RideUI/Guns", "/Canvas/FlyUI/Rockets",
+                             "/Canvas/FlyUI/Guns", "/Canvas/FlyUI/Camera")]
     return refs + [ref("/Levels/Level%d/Hint/Back" % (i + 1)) for i in range(len(LEVELS))]
 
 

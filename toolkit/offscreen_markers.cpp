@@ -32,7 +32,7 @@ void OffscreenMarkers::onGUI() {
     if (isOnScreen(cam->worldToScreenPoint(at, screen), screen)) continue;
     style.caption = std::to_string(int(std::lround(distance))) + " m";
     style.overPoint.clear();
-    drawEdgeMarker(*cam, screen, area, at, style);
+    drawEdgeMarker(*cam, screen, area, at, style, keepClear);
     ++shown_;
   }
 }

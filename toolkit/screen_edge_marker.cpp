@@ -85,7 +85,8 @@ bool isOnScreen(glm::vec3 screenPoint, glm::ivec2 screen) {
 }
 
 EdgePlacement drawEdgeMarker(const Camera& camera, glm::ivec2 screen, const GuiRect& area,
-                             glm::vec3 world, const EdgeMarkerStyle& style) {
+                             glm::vec3 world, const EdgeMarkerStyle& style,
+                             const std::vector<Ref<GameObject>>& keepClear) {
   const glm::vec3 projected = camera.worldToScreenPoint(world, screen);
   GuiStyle g;
   g.fontSize = style.fontSize;
@@ -113,13 +114,23 @@ EdgePlacement drawEdgeMarker(const Camera& camera, glm::ivec2 screen, const GuiR
     return at;
   }
   at = placeOnEdge(projected, area);
-  // Kept inside the area: the arrow's box is pulled back from the border by half its size.
-  const glm::vec2 p = at.position - at.direction * (box * 0.5f);
-  Gui::label({p.x - box / 2, p.y - box / 2, box, box}, arrowGlyph(at.direction), g);
-  if (!style.caption.empty()) {
+  // Kept inside the area: the arrow's box is pulled back from the border by half its size, and
+  // further in, step by step, while the arrow or its caption would cover a control.
+  glm::vec2 p = at.position - at.direction * (box * 0.5f);
+  const auto arrowBox = [&] { return GuiRect{p.x - box / 2, p.y - box / 2, box, box}; };
+  const auto captionBox = [&] {
     const glm::vec2 q = p - at.direction * box;
-    Gui::label({q.x - captionW / 2, q.y - captionH / 2, captionW, captionH}, style.caption, c);
+    return GuiRect{q.x - captionW / 2, q.y - captionH / 2, captionW, captionH};
+  };
+  for (int step = 0; step < 8; ++step) {
+    if (!coversAny(arrowBox(), screen, keepClear) &&
+        (style.caption.empty() || !coversAny(captionBox(), screen, keepClear)))
+      break;
+    p -= at.direction * (box * 0.5f);
   }
+  at.position = p;
+  Gui::label(arrowBox(), arrowGlyph(at.direction), g);
+  if (!style.caption.empty()) Gui::label(captionBox(), style.caption, c);
   return at;
 }
 

@@ -60,8 +60,10 @@ struct EdgeMarkerStyle {
 /// Draws the marker of world point `world` seen by `camera` with Gui labels (call from an onGUI
 /// step): while the point is on screen, `overPoint` and the caption over it, moved into `area`
 /// where the point lies outside it (under a read-out); otherwise an arrow on the border of `area`
-/// (placeOnEdge). Returns where it went; `onScreen` tells which of the two it drew.
+/// (placeOnEdge), moved inward while it would cover an element of `keepClear` (the controls at
+/// the sides). Returns where it went; `onScreen` tells which of the two it drew.
 EdgePlacement drawEdgeMarker(const Camera& camera, glm::ivec2 screen, const GuiRect& area,
-                             glm::vec3 world, const EdgeMarkerStyle& style);
+                             glm::vec3 world, const EdgeMarkerStyle& style,
+                             const std::vector<Ref<GameObject>>& keepClear = {});
 
 }  // namespace dq::kit

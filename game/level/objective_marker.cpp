@@ -102,7 +102,7 @@ void ObjectiveMarker::onGUI() {
     if (const dq::GameObject* player = game->mainPlayer.get())
       style.caption = std::to_string(int(std::lround(glm::length(at - player->transform().position())))) + " m";
   at.y += 2.0f;  // over the pad's deck or the gate's curtain, not inside it
-  dq::kit::drawEdgeMarker(*cam, screen, area, at, style);
+  dq::kit::drawEdgeMarker(*cam, screen, area, at, style, keepClear);
   shown_ = true;
 }
 
