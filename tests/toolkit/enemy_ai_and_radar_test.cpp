@@ -40,6 +40,18 @@ class EnemyAiTest : public KitTest {
     *w->targetTags = {"Player"};
     return *o.addComponent<EnemyFlightAI>();
   }
+
+  /// A 200-unit radar of 100 m range on a canvas, tracking a new object "Bike".
+  RadarMap& radarOnBike() {
+    GameObject& canvas = world.createGameObject("Canvas");
+    canvas.addComponent<Canvas>();
+    GameObject& mapObject = world.createGameObject("Map", &canvas);
+    mapObject.addComponent<UiRect>()->sizeDelta = {200, 200};
+    auto* radar = mapObject.addComponent<RadarMap>();
+    radar->range = 100.0f;
+    radar->setTarget(&world.createGameObject("Bike"));
+    return *radar;
+  }
 };
 
 TEST_F(EnemyAiTest, UsesTheFirstBattleAreaAndChasesThePlayerOnTheFloor) {
@@ -134,15 +146,9 @@ TEST_F(EnemyAiTest, FliesAtThePlayersHeightWhenTheFloorIsNotFixed) {
 }
 
 TEST_F(EnemyAiTest, TheRadarShowsTaggedVehiclesInRangeTurnedWithTheTrackedObject) {
-  GameObject& canvas = world.createGameObject("Canvas");
-  canvas.addComponent<Canvas>();
-  GameObject& mapObject = world.createGameObject("Map", &canvas);
-  mapObject.addComponent<UiRect>()->sizeDelta = {200, 200};
-  auto* radar = mapObject.addComponent<RadarMap>();
-  radar->range = 100.0f;
-  GameObject& bike = world.createGameObject("Bike");
-  bike.transform().setEulerAngles({0, 90, 0});  // facing +X
-  radar->setTarget(&bike);
+  RadarMap* radar = &radarOnBike();
+  GameObject& mapObject = radar->gameObject();
+  radar->target->transform().setEulerAngles({0, 90, 0});  // facing +X
   GameObject& ahead = world.createGameObject("Ahead");
   ahead.setTag("Enemy");
   ahead.transform().setPosition({50, 0, 0});
@@ -172,14 +178,8 @@ TEST_F(EnemyAiTest, TheRadarShowsTaggedVehiclesInRangeTurnedWithTheTrackedObject
 }
 
 TEST_F(EnemyAiTest, TheRadarMarksTheObjectiveAndHoldsItOnTheRimWhenFar) {
-  GameObject& canvas = world.createGameObject("Canvas");
-  canvas.addComponent<Canvas>();
-  GameObject& mapObject = world.createGameObject("Map", &canvas);
-  mapObject.addComponent<UiRect>()->sizeDelta = {200, 200};
-  auto* radar = mapObject.addComponent<RadarMap>();
-  radar->range = 100.0f;
-  GameObject& bike = world.createGameObject("Bike");
-  radar->setTarget(&bike);
+  RadarMap* radar = &radarOnBike();
+  GameObject& mapObject = radar->gameObject();
   GameObject& pad = world.createGameObject("Pad");
   pad.transform().setPosition({0, 0, 40});
   radar->objective = &pad;
