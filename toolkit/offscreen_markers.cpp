@@ -18,21 +18,24 @@ void OffscreenMarkers::onGUI() {
   const Camera* cam = Camera::main(world());
   if (!cam) return;
   const glm::ivec2 screen = world().screenSize();
-  const GuiRect area = markerArea(screen, margin * float(screen.y), keepClear);
+  const std::vector<GuiRect>& clear = clear_.get(world(), keepClear);
+  const GuiRect area = markerArea(screen, margin * float(screen.y), clear);
   const glm::vec3 here = centre->transform().position();
   EdgeMarkerStyle style;
   style.color = color;
   style.fontSize = std::max(12, int(size * float(screen.y)));
-  for (GameObject* o : world().findGameObjectsWithTag(tag)) {
+  for (const Ref<GameObject>& ref : tagged_.get(world(), {tag})) {
     if (shown_ >= maxMarkers) break;
-    if (o == centre || !o->activeInHierarchy() || o->isPendingDestroy()) continue;
+    GameObject* o = ref.get();
+    if (!o || o == centre || !o->activeInHierarchy() || o->isPendingDestroy() || !o->compareTag(tag))
+      continue;
     const glm::vec3 at = o->transform().position();
     const float distance = glm::length(at - here);
     if (distance > range) continue;
     if (isOnScreen(cam->worldToScreenPoint(at, screen), screen)) continue;
     style.caption = std::to_string(int(std::lround(distance))) + " m";
     style.overPoint.clear();
-    drawEdgeMarker(*cam, screen, area, at, style, keepClear);
+    drawEdgeMarker(*cam, screen, area, at, style, clear);
     ++shown_;
   }
 }

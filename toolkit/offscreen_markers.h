@@ -9,13 +9,15 @@
 #include "engine/core/object.h"
 #include "engine/reflect/class_info.h"
 #include "engine/scene/component.h"
+#include "toolkit/refreshed_lookups.h"
 
 namespace dq::kit {
 
 /// Interface step: for every active object tagged `tag` within `range` of `from` that lies off
 /// the screen or behind the main camera (one the camera shows gets none), an arrow at the edge of the marker area (see markerArea:
 /// clear of every element in `keepClear`) pointing its way, with its distance under it. Nothing
-/// while `from` is none or hidden.
+/// while `from` is none or hidden. The tagged objects and the elements' rectangles are looked up a
+/// few times a second (see refreshed_lookups.h), the positions every frame.
 class OffscreenMarkers : public Component {
  public:
   std::string tag = "Enemy";
@@ -36,6 +38,8 @@ class OffscreenMarkers : public Component {
 
  private:
   int shown_ = 0;
+  TaggedObjects tagged_;
+  ScreenRects clear_;
 };
 
 }  // namespace dq::kit

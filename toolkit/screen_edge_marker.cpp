@@ -5,8 +5,6 @@
 #include <glm/geometric.hpp>
 
 #include "engine/render/camera.h"
-#include "engine/scene/game_object.h"
-#include "engine/ui/ui_frame.h"
 
 namespace dq::kit {
 
@@ -45,36 +43,19 @@ const char* arrowGlyph(glm::vec2 direction) {
   return kArrows[sector];
 }
 
-namespace {
-
-// The screen rectangle of a shown interface element; false for a hidden one or one on no canvas.
-bool screenRectOf(GameObject* o, glm::ivec2 screen, GuiRect& out) {
-  if (!o || !o->activeInHierarchy()) return false;
-  UiFrame frame;
-  if (!frameOf(*o, screen, frame) || frame.degenerate()) return false;
-  const glm::vec2 a = frame.toScreenPoint(frame.rectMin), b = frame.toScreenPoint(frame.rectMax);
-  out = {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-  return true;
-}
-
-}  // namespace
-
-GuiRect markerArea(glm::ivec2 screen, float margin, const std::vector<Ref<GameObject>>& keepClear) {
+GuiRect markerArea(glm::ivec2 screen, float margin, const std::vector<GuiRect>& keepClear) {
   float top = margin;
   const float bottom = float(screen.y) - margin;
-  GuiRect r;
-  for (const Ref<GameObject>& o : keepClear)
-    if (screenRectOf(o.get(), screen, r) && r.y < float(screen.y) / 3.0f)
-      top = std::max(top, r.y + r.height + margin);
+  for (const GuiRect& r : keepClear)
+    if (r.y < float(screen.y) / 3.0f) top = std::max(top, r.y + r.height + margin);
   top = std::min(top, bottom - margin);
   return {margin, top, std::max(float(screen.x) - 2.0f * margin, 1.0f), std::max(bottom - top, 1.0f)};
 }
 
-bool coversAny(const GuiRect& box, glm::ivec2 screen, const std::vector<Ref<GameObject>>& keepClear) {
-  GuiRect r;
-  for (const Ref<GameObject>& o : keepClear)
-    if (screenRectOf(o.get(), screen, r) && box.x < r.x + r.width && r.x < box.x + box.width &&
-        box.y < r.y + r.height && r.y < box.y + box.height)
+bool coversAny(const GuiRect& box, const std::vector<GuiRect>& keepClear) {
+  for (const GuiRect& r : keepClear)
+    if (box.x < r.x + r.width && r.x < box.x + box.width && box.y < r.y + r.height &&
+        r.y < box.y + box.height)
       return true;
   return false;
 }
@@ -86,7 +67,7 @@ bool isOnScreen(glm::vec3 screenPoint, glm::ivec2 screen) {
 
 EdgePlacement drawEdgeMarker(const Camera& camera, glm::ivec2 screen, const GuiRect& area,
                              glm::vec3 world, const EdgeMarkerStyle& style,
-                             const std::vector<Ref<GameObject>>& keepClear) {
+                             const std::vector<GuiRect>& keepClear) {
   const glm::vec3 projected = camera.worldToScreenPoint(world, screen);
   GuiStyle g;
   g.fontSize = style.fontSize;
@@ -123,8 +104,8 @@ EdgePlacement drawEdgeMarker(const Camera& camera, glm::ivec2 screen, const GuiR
     return GuiRect{q.x - captionW / 2, q.y - captionH / 2, captionW, captionH};
   };
   for (int step = 0; step < 8; ++step) {
-    if (!coversAny(arrowBox(), screen, keepClear) &&
-        (style.caption.empty() || !coversAny(captionBox(), screen, keepClear)))
+    if (!coversAny(arrowBox(), keepClear) &&
+        (style.caption.empty() || !coversAny(captionBox(), keepClear)))
       break;
     p -= at.direction * (box * 0.5f);
   }

@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/object.h"
 #include "engine/ui/gui.h"
 
 namespace dq {
 class Camera;
-class GameObject;
 }  // namespace dq
 
 namespace dq::kit {
@@ -40,13 +38,13 @@ bool isOnScreen(glm::vec3 screenPoint, glm::ivec2 screen);
 const char* arrowGlyph(glm::vec2 direction);
 
 /// The part of a `screen`-sized window markers may use: inset by `margin` pixels on every side,
-/// and below every interface element of `keepClear` that lies in the top third of the screen
-/// (the heads-up read-outs, the radar, the hint), so no marker covers them. Hidden elements and
-/// elements on no canvas are skipped.
-GuiRect markerArea(glm::ivec2 screen, float margin, const std::vector<Ref<GameObject>>& keepClear);
+/// and below every rectangle of `keepClear` (screen rectangles of interface elements, see
+/// ScreenRects) that lies in the top third of the screen (the heads-up read-outs, the radar, the
+/// hint), so no marker covers them.
+GuiRect markerArea(glm::ivec2 screen, float margin, const std::vector<GuiRect>& keepClear);
 
-/// True when `box` (screen pixels) overlaps a shown element of `keepClear`.
-bool coversAny(const GuiRect& box, glm::ivec2 screen, const std::vector<Ref<GameObject>>& keepClear);
+/// True when `box` overlaps a rectangle of `keepClear` (all screen pixels).
+bool coversAny(const GuiRect& box, const std::vector<GuiRect>& keepClear);
 
 /// How a marker looks.
 struct EdgeMarkerStyle {
@@ -60,10 +58,10 @@ struct EdgeMarkerStyle {
 /// Draws the marker of world point `world` seen by `camera` with Gui labels (call from an onGUI
 /// step): while the point is on screen, `overPoint` and the caption over it, moved into `area`
 /// where the point lies outside it (under a read-out); otherwise an arrow on the border of `area`
-/// (placeOnEdge), moved inward while it would cover an element of `keepClear` (the controls at
+/// (placeOnEdge), moved inward while it would cover a rectangle of `keepClear` (the controls at
 /// the sides). Returns where it went; `onScreen` tells which of the two it drew.
 EdgePlacement drawEdgeMarker(const Camera& camera, glm::ivec2 screen, const GuiRect& area,
                              glm::vec3 world, const EdgeMarkerStyle& style,
-                             const std::vector<Ref<GameObject>>& keepClear = {});
+                             const std::vector<GuiRect>& keepClear = {});
 
 }  // namespace dq::kit

@@ -200,16 +200,18 @@ void WeaponLauncher::updateAimTarget() {
   const glm::vec3 here = muzzlePosition();
   const glm::vec3 axis = transform().forward();
   float best = 1e30f;
-  for (const std::string& tag : *targetTags) {
-    for (GameObject* o : world().findGameObjectsWithTag(tag)) {
-      if (!o->activeInHierarchy() || o->isPendingDestroy()) continue;
-      const glm::vec3 to = o->transform().position() - here;
-      const float d = glm::length(to);
-      if (d > lockDistance || angleBetween(axis, to) > leadCone) continue;
-      if (d < best) {
-        best = d;
-        aimTarget = o;
-      }
+  for (const Ref<GameObject>& ref : aimCandidates_.get(world(), *targetTags)) {
+    GameObject* o = ref.get();
+    // A candidate may have died, been hidden or lost its tag (a wreck) since the lookup.
+    if (!o || !o->activeInHierarchy() || o->isPendingDestroy() ||
+        std::find(targetTags->begin(), targetTags->end(), o->tag()) == targetTags->end())
+      continue;
+    const glm::vec3 to = o->transform().position() - here;
+    const float d = glm::length(to);
+    if (d > lockDistance || angleBetween(axis, to) > leadCone) continue;
+    if (d < best) {
+      best = d;
+      aimTarget = o;
     }
   }
 }
@@ -225,6 +227,7 @@ void WeaponLauncher::onGUI() {
   const Camera* cam = Camera::main(world());
   if (!cam) return;
   const glm::ivec2 screen = world().screenSize();
+  const std::vector<GuiRect>& clear = clear_.get(world(), keepClear);
   GuiStyle style;
   style.fontSize = std::max(16, screen.y / 24);
   style.alignment = TextAnchor::MiddleCenter;
@@ -232,7 +235,7 @@ void WeaponLauncher::onGUI() {
   const auto aid = [&](glm::vec3 world, float width, const char* text, glm::vec4 color) {
     const glm::vec3 p = cam->worldToScreenPoint(world, screen);
     const GuiRect at{p.x - width / 2, p.y - box / 2, width, box};
-    if (p.z <= 0.0f || coversAny(at, screen, keepClear)) return;
+    if (p.z <= 0.0f || coversAny(at, clear)) return;
     style.color = color;
     Gui::label(at, text, style);
   };

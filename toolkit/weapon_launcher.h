@@ -12,6 +12,7 @@
 #include "engine/reflect/class_info.h"
 #include "engine/scene/component.h"
 #include "toolkit/kit_random.h"
+#include "toolkit/refreshed_lookups.h"
 
 namespace dq::kit {
 
@@ -99,6 +100,8 @@ class WeaponLauncher : public Component {
   bool warned_ = false;
   int shotsFired_ = 0;
   KitRandom random_;
+  TaggedObjects aimCandidates_;  // the targets looked up a few times a second for the aim help
+  ScreenRects clear_;
 };
 
 }  // namespace dq::kit

@@ -51,7 +51,12 @@ void DamageManager::reportHit(int damage, dq::GameObject* killer) {
   const bool playerShot = gameObject().compareTag("Enemy") && killer && killer->compareTag("Player");
   const bool playerHurt = gameObject().compareTag("Player");
   if (!playerShot && !playerHurt) return;
-  HitFeedback* feedback = world().findObjectOfType<HitFeedback>();
+  // Looked up once: the scene's feedback lives as long as the scene's vehicles.
+  if (!feedbackLooked_) {
+    feedbackLooked_ = true;
+    feedback_ = world().findObjectOfType<HitFeedback>();
+  }
+  HitFeedback* feedback = feedback_.get();
   if (!feedback) return;
   if (playerShot)
     feedback->EnemyHit(&gameObject(), HP - damage <= 0);

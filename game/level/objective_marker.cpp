@@ -93,7 +93,8 @@ void ObjectiveMarker::onGUI() {
   const dq::Camera* cam = dq::Camera::main(world());
   if (!cam) return;
   const glm::ivec2 screen = world().screenSize();
-  const dq::GuiRect area = dq::kit::markerArea(screen, margin * float(screen.y), keepClear);
+  const std::vector<dq::GuiRect>& clear = clear_.get(world(), keepClear);
+  const dq::GuiRect area = dq::kit::markerArea(screen, margin * float(screen.y), clear);
   dq::kit::EdgeMarkerStyle style;
   style.fontSize = std::max(14, int(size * float(screen.y)));
   style.color = colourOf(*goal);
@@ -102,7 +103,7 @@ void ObjectiveMarker::onGUI() {
     if (const dq::GameObject* player = game->mainPlayer.get())
       style.caption = std::to_string(int(std::lround(glm::length(at - player->transform().position())))) + " m";
   at.y += 2.0f;  // over the pad's deck or the gate's curtain, not inside it
-  dq::kit::drawEdgeMarker(*cam, screen, area, at, style, keepClear);
+  dq::kit::drawEdgeMarker(*cam, screen, area, at, style, clear);
   shown_ = true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/reflect/class_info.h"
 #include "engine/scene/component.h"
+#include "toolkit/refreshed_lookups.h"
 
 namespace dq::kit {
 class OffscreenMarkers;
@@ -48,6 +49,7 @@ class ObjectiveMarker : public dq::Component {
  private:
   bool running_ = false;
   bool shown_ = false;
+  dq::kit::ScreenRects clear_;
 };
 
 }  // namespace game

@@ -68,7 +68,7 @@ void HitFeedback::onGUI() {
   const float box = float(style.fontSize) * 1.5f;
   // A hit behind a read-out is told by its sound alone.
   const dq::GuiRect at{p.x - box / 2, p.y - box / 2, box, box};
-  if (dq::kit::coversAny(at, screen, keepClear)) return;
+  if (dq::kit::coversAny(at, clear_.get(world(), keepClear))) return;
   dq::Gui::label(at, "\u2715", style);
 }
 

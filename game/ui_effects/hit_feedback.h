@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/reflect/class_info.h"
 #include "engine/scene/component.h"
+#include "toolkit/refreshed_lookups.h"
 
 namespace dq {
 class AudioSource;
@@ -52,6 +53,7 @@ class HitFeedback : public dq::Component {
   bool markerKill_ = false;
   dq::Ref<dq::GameObject> marked_;
   glm::vec3 markedAt_{0.0f};  // where the marked enemy was last seen (it may be gone)
+  dq::kit::ScreenRects clear_;
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/ui/ui_system.h"
 #include "tests/toolkit/kit_test_support.h"
 #include "toolkit/offscreen_markers.h"
+#include "toolkit/refreshed_lookups.h"
 
 namespace dq::kit::test {
 namespace {
@@ -72,12 +73,21 @@ TEST_F(EdgeMarkerWorldTest, TheAreaStaysBelowReadOutsAtTheTopAndIgnoresHiddenOne
   s->setAnchors({0, 0}, {0, 0}, {0, 0});
   s->sizeDelta = {300, 300};  // at the bottom: not in the way of the top band
   frames(1);
-  const GuiRect area = markerArea({1280, 720}, 10.0f, {&radar, &stick});
+  ScreenRects rects;
+  const std::vector<Ref<GameObject>> keep{&radar, &stick};
+  ASSERT_EQ(rects.get(world, keep).size(), 2u);
+  const GuiRect area = markerArea({1280, 720}, 10.0f, rects.get(world, keep));
   EXPECT_NEAR(area.y, 210.0f, 1e-3f);
   EXPECT_NEAR(area.y + area.height, 710.0f, 1e-3f);
   EXPECT_NEAR(area.x, 10.0f, 1e-3f);
+  EXPECT_TRUE(coversAny({1200, 100, 20, 20}, rects.get(world, keep)));
+  EXPECT_FALSE(coversAny({600, 100, 20, 20}, rects.get(world, keep)));
+
   radar.setActive(false);
-  EXPECT_NEAR(markerArea({1280, 720}, 10.0f, {&radar, &stick}).y, 10.0f, 1e-3f);
+  EXPECT_EQ(rects.get(world, keep).size(), 2u) << "kept until the next refresh";
+  for (int i = 0; i < 14; ++i) frames(1);  // past the refresh interval
+  ASSERT_EQ(rects.get(world, keep).size(), 1u) << "a hidden element has no rectangle";
+  EXPECT_NEAR(markerArea({1280, 720}, 10.0f, rects.get(world, keep)).y, 10.0f, 1e-3f);
 }
 
 TEST_F(EdgeMarkerWorldTest, EnemiesOffScreenOrBehindGetArrowsThoseInViewOrOutOfRangeNone) {
