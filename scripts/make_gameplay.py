@@ -640,12 +640,12 @@ def canvas_objects():
 
 def keep_clear():
     """The read-outs that markers, arrows and aiming aids never cover: the heads-up display, the
-    radar, the pause and mode buttons, the fire buttons at the right edge and the levels' hint
-    lines (hidden ones do not count)."""
+    radar, the pause and mode buttons, the on-screen sticks and buttons and the levels' hint lines
+    (hidden ones do not count)."""
     refs = [ref(p) for p in ("/Canvas/Hud/HealthBack", "/Canvas/Hud/TimerBack", "/Canvas/Hud/KillBack",
-                             "/Canvas/Radar", "/Canvas/Controls/PauseButton", "/Canvas/Controls/ModeButton",
-                             "/Canvas/RideUI/Rockets", "/Canvas/RideUI/Guns", "/Canvas/FlyUI/Rockets",
-                             "/Canvas/FlyUI/Guns", "/Canvas/FlyUI/Camera")]
+                             "/Canvas/Radar", "/Canvas/Controls/PauseButton", "/Canvas/Controls/ModeButton")]
+    refs += [ref("/Canvas/RideUI/" + p) for p in ("Steer", "Brake", "Rockets", "Guns")]
+    refs += [ref("/Canvas/FlyUI/" + p) for p in ("Fly", "Turn", "Rockets", "Guns", "Camera")]
     return refs + [ref("/Levels/Level%d/Hint/Back" % (i + 1)) for i in range(len(LEVELS))]
 
 

@@ -18,7 +18,8 @@ void OffscreenMarkers::onGUI() {
   const Camera* cam = Camera::main(world());
   if (!cam) return;
   const glm::ivec2 screen = world().screenSize();
-  const std::vector<GuiRect>& clear = clear_.get(world(), keepClear);
+  // The read-outs, then every arrow drawn so far, so two arrows side by side do not overlap.
+  std::vector<GuiRect> clear = clear_.get(world(), keepClear);
   const GuiRect area = markerArea(screen, margin * float(screen.y), clear);
   const glm::vec3 here = centre->transform().position();
   EdgeMarkerStyle style;
@@ -35,7 +36,7 @@ void OffscreenMarkers::onGUI() {
     if (isOnScreen(cam->worldToScreenPoint(at, screen), screen)) continue;
     style.caption = std::to_string(int(std::lround(distance))) + " m";
     style.overPoint.clear();
-    drawEdgeMarker(*cam, screen, area, at, style, clear);
+    drawEdgeMarker(*cam, screen, area, at, style, clear, &clear);
     ++shown_;
   }
 }

@@ -67,7 +67,7 @@ bool isOnScreen(glm::vec3 screenPoint, glm::ivec2 screen) {
 
 EdgePlacement drawEdgeMarker(const Camera& camera, glm::ivec2 screen, const GuiRect& area,
                              glm::vec3 world, const EdgeMarkerStyle& style,
-                             const std::vector<GuiRect>& keepClear) {
+                             const std::vector<GuiRect>& keepClear, std::vector<GuiRect>* drawn) {
   const glm::vec3 projected = camera.worldToScreenPoint(world, screen);
   GuiStyle g;
   g.fontSize = style.fontSize;
@@ -95,23 +95,36 @@ EdgePlacement drawEdgeMarker(const Camera& camera, glm::ivec2 screen, const GuiR
     return at;
   }
   at = placeOnEdge(projected, area);
-  // Kept inside the area: the arrow's box is pulled back from the border by half its size, and
-  // further in, step by step, while the arrow or its caption would cover a control.
-  glm::vec2 p = at.position - at.direction * (box * 0.5f);
+  // Kept inside the area: the arrow's box is pulled back from the border by half its size. While
+  // it or its caption would cover something to keep clear, it tries places beside it along the
+  // border first, then further in.
+  const glm::vec2 base = at.position - at.direction * (box * 0.5f);
+  const glm::vec2 along(-at.direction.y, at.direction.x);
+  glm::vec2 p = base;
   const auto arrowBox = [&] { return GuiRect{p.x - box / 2, p.y - box / 2, box, box}; };
   const auto captionBox = [&] {
     const glm::vec2 q = p - at.direction * box;
     return GuiRect{q.x - captionW / 2, q.y - captionH / 2, captionW, captionH};
   };
-  for (int step = 0; step < 8; ++step) {
-    if (!coversAny(arrowBox(), keepClear) &&
-        (style.caption.empty() || !coversAny(captionBox(), keepClear)))
-      break;
-    p -= at.direction * (box * 0.5f);
-  }
+  const auto clear = [&] {
+    return !coversAny(arrowBox(), keepClear) &&
+           (style.caption.empty() || !coversAny(captionBox(), keepClear));
+  };
+  constexpr float kAside[] = {0.0f, 1.0f, -1.0f, 2.0f, -2.0f, 3.0f, -3.0f};
+  bool placed = false;
+  for (int in = 0; in < 8 && !placed; ++in)
+    for (const float aside : kAside) {
+      p = base - at.direction * (float(in) * box * 0.5f) + along * (aside * box);
+      if ((placed = clear())) break;
+    }
+  if (!placed) p = base;
   at.position = p;
   Gui::label(arrowBox(), arrowGlyph(at.direction), g);
-  if (!style.caption.empty()) Gui::label(captionBox(), style.caption, c);
+  if (drawn) drawn->push_back(arrowBox());
+  if (!style.caption.empty()) {
+    Gui::label(captionBox(), style.caption, c);
+    if (drawn) drawn->push_back(captionBox());
+  }
   return at;
 }
 

@@ -59,9 +59,11 @@ struct EdgeMarkerStyle {
 /// step): while the point is on screen, `overPoint` and the caption over it, moved into `area`
 /// where the point lies outside it (under a read-out); otherwise an arrow on the border of `area`
 /// (placeOnEdge), moved inward while it would cover a rectangle of `keepClear` (the controls at
-/// the sides). Returns where it went; `onScreen` tells which of the two it drew.
+/// the sides, arrows drawn before it). Returns where it went; `onScreen` tells which of the two it
+/// drew. When `drawn` is given, the rectangles of an arrow and its caption are added to it.
 EdgePlacement drawEdgeMarker(const Camera& camera, glm::ivec2 screen, const GuiRect& area,
                              glm::vec3 world, const EdgeMarkerStyle& style,
-                             const std::vector<GuiRect>& keepClear = {});
+                             const std::vector<GuiRect>& keepClear = {},
+                             std::vector<GuiRect>* drawn = nullptr);
 
 }  // namespace dq::kit
