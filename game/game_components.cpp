@@ -22,6 +22,7 @@
 #include "game/level/fade_in_out.h"
 #include "game/level/parking_bar.h"
 #include "game/level/next_task.h"
+#include "game/level/objective_marker.h"
 #include "game/level/parking_spot.h"
 #include "game/level/player_check.h"
 #include "game/level/pt07_game_play.h"
@@ -36,6 +37,7 @@
 #include "game/ui_effects/hide_under_panels.h"
 #include "game/ui_effects/particles_on_off.h"
 #include "game/ui_effects/roatating.h"
+#include "game/ui_effects/hit_feedback.h"
 #include "game/ui_effects/scale_btn_effect.h"
 #include "game/ui_effects/scale_it.h"
 #include "game/ui_effects/tex_repeat.h"
@@ -63,6 +65,7 @@ void registerGameComponents() {
   registry.add<ChangeShiftCenter>();
   registry.add<CheckLevelComplete>();
   registry.add<Checkpoint>();
+  registry.add<ObjectiveMarker>();
   // Combat
   registry.add<WeaponController1>();
   registry.add<GetWeaponLauncher>();
@@ -76,6 +79,7 @@ void registerGameComponents() {
   registry.add<GameManager>();
   registry.add<DamageManager>();
   registry.add<OnHitPlayer>();
+  registry.add<HitFeedback>();
   // Priced vehicle selection
   registry.add<vexicleselection>();
   // Controls

@@ -57,6 +57,8 @@ Object paths that test scripts can use (docs/automation.md):
   /Canvas/GameOverPanel, /Canvas/TimeOverPanel     Replay, Home; start hidden at scale 0
   /Canvas/LevelCompletePanel    Complete, Well (hidden), Next, Replay, Home; hidden at scale 0
   /Canvas/Fade                  fadeScript: CanvasGroup (alpha 0, lets clicks through) + FadeInOut
+  /Feedback                     HitFeedback (hit marker, hit sound) and its DamageFlash edge bars
+  /Markers                      OffscreenMarkers (enemy arrows) and ObjectiveMarker (where to go)
   /TypingSound, /TimeAlert      the briefing's typing sound and the countdown alarm
 """
 import json
@@ -369,13 +371,15 @@ def parking_spot(name, x, z, height, once):
     return spot
 
 
-def holding_ring(name, x, z, height, once, radius=32.0):
-    """A parking task for the flying bike: it keeps turning inside the ring until the bar is full."""
-    marks = [
-        obj("Ring", [mesh("builtin/cylinder", "beam_pad")], scale=(radius * 2, 0.05, radius * 2)),
-        obj("Rim", [mesh("builtin/cylinder", "glow_yellow")], position=(0, -0.1, 0),
-            scale=(radius * 2 + 0.6, 0.02, radius * 2 + 0.6)),
-    ]
+def holding_ring(name, x, z, height, once, radius=32.0, segments=36):
+    """A parking task for the flying bike: it keeps turning inside the ring until the bar is full.
+    The ring is a glowing band of short segments with open water inside, so it reads as a ring
+    from above and below and never hides the mesa or the enemies under it."""
+    chord = 2 * radius * math.sin(math.pi / segments) * 1.04
+    marks = [obj("Band%d" % i, [mesh("builtin/box", "glow_yellow")],
+                 position=(math.sin(a) * radius, 0, math.cos(a) * radius),
+                 rotation=(0, math.degrees(a), 0), scale=(chord, 0.45, 0.7))
+             for i, a in ((i, 2 * math.pi * i / segments) for i in range(segments))]
     for i in range(6):
         a = i * math.pi / 3
         marks.append(obj("Beacon%d" % i, [mesh("builtin/sphere", "glow_yellow"), comp("BlinkEffect")],
@@ -649,6 +653,45 @@ def canvas_objects():
 PANELS = ["StoryPanel", "PausePanel", "GameOverPanel", "TimeOverPanel", "LevelCompletePanel"]
 
 
+def keep_clear():
+    """The read-outs that markers, arrows and aiming aids never cover: the heads-up display, the
+    radar, the pause and mode buttons, the on-screen sticks and buttons and the levels' hint lines
+    (hidden ones do not count)."""
+    refs = [ref(p) for p in ("/Canvas/Hud/HealthBack", "/Canvas/Hud/TimerBack", "/Canvas/Hud/KillBack",
+                             "/Canvas/Radar", "/Canvas/Controls/PauseButton", "/Canvas/Controls/ModeButton")]
+    refs += [ref("/Canvas/RideUI/" + p) for p in ("Steer", "Brake", "Rockets", "Guns")]
+    refs += [ref("/Canvas/FlyUI/" + p) for p in ("Fly", "Turn", "Rockets", "Guns", "Camera")]
+    return refs + [ref("/Levels/Level%d/Hint/Back" % (i + 1)) for i in range(len(LEVELS))]
+
+
+def feedback_canvas():
+    """Hit feedback over the interface: red bars along the screen edges that flash when the player
+    is hit, and the tick of the player's hits on an enemy."""
+    red = [0.9, 0.08, 0.05, 0.55]
+    bars = [obj("Top", [rect((0, 1), (1, 1), (0, 0), (0, 24), (0.5, 1)), comp("Image", color=red, raycastTarget=False)]),
+            obj("Bottom", [rect((0, 0), (1, 0), (0, 0), (0, 24), (0.5, 0)),
+                           comp("Image", color=red, raycastTarget=False)]),
+            obj("Left", [rect((0, 0), (0, 1), (0, 0), (36, 0), (0, 0.5)), comp("Image", color=red, raycastTarget=False)]),
+            obj("Right", [rect((1, 0), (1, 1), (0, 0), (36, 0), (1, 0.5)),
+                          comp("Image", color=red, raycastTarget=False)])]
+    flash = obj("DamageFlash", [fill(), comp("CanvasGroup", alpha=0.0, blocksRaycasts=False, interactable=False)],
+                children=bars)
+    return obj("Feedback", [comp("Canvas", referenceResolution=[1920, 1080], matchWidthOrHeight=0.5, sortOrder=1),
+                            comp("AudioSource", clip=asset("sound", "hit_confirm"), playOnAwake=False, volume=0.9),
+                            comp("HitFeedback", damageFlash=ref("/Feedback/DamageFlash"),
+                                 hitSound=ref("/Feedback"), keepClear=keep_clear())],
+               children=[flash])
+
+
+def markers_object():
+    """Where to go and where the enemies are: the objective on the radar and on screen, and arrows
+    for the enemies off screen, all kept clear of the heads-up read-outs, the radar and the hint."""
+    return obj("Markers", [
+        comp("OffscreenMarkers", tag="Enemy", range=250.0, keepClear=keep_clear()),
+        comp("ObjectiveMarker", radar=ref("/Canvas/Radar"), enemyArrows=ref("/Markers"), keepClear=keep_clear()),
+    ])
+
+
 def hint_canvas(text):
     # Below the HUD's top row (timer down to 172 units from the top, pause button to 150) and
     # between the timer and the radar on every screen shape: the strip keeps 350 units clear on
@@ -803,6 +846,8 @@ def scene():
     objects.append(scenery(rnd))
     objects.append(obj("Levels", children=[level_object(i, s) for i, s in enumerate(LEVELS)]))
     objects.append(canvas_objects())
+    objects.append(feedback_canvas())
+    objects.append(markers_object())
     objects.append(obj("TypingSound", [comp("AudioSource", clip=asset("sound", "typing"), loop=True,
                                             playOnAwake=False, volume=0.7)]))
     objects.append(obj("TimeAlert", [comp("AudioSource", clip=asset("sound", "alarm"), loop=True,

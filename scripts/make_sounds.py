@@ -189,6 +189,18 @@ def hit(rng):
     return mix((ring, 1.0), (burst, 0.9))
 
 
+def hit_confirm(rng):
+    # The player's round striking an enemy: a short, bright double tick over a dull thud, so it
+    # reads apart from the metal clang of the player's own vehicle being hit.
+    track = []
+    tick = envelope(mix((tone(2637, 0.05), 1.0), (tone(3951, 0.05), 0.4)), 0.0004, 14)
+    place(track, tick, 0.0)
+    place(track, [v * 0.6 for v in tick], 0.045)
+    thud = envelope(lowpass(noise(rng, 0.08), 700), 0.001, 9)
+    place(track, [v * 0.7 for v in thud], 0.0)
+    return fade(track, 0.0, 0.005)
+
+
 def engine_loop(rng):
     # An idling engine for the bikes: 55 Hz firing with a rough edge. Every partial fits a whole
     # number of cycles into the loop, and the roughness is folded over the start.
@@ -301,6 +313,7 @@ SOUNDS = [
     ("launch.wav", launch),
     ("explosion.wav", explosion),
     ("hit.wav", hit),
+    ("hit_confirm.wav", hit_confirm),
     ("engine_loop.wav", engine_loop),
     ("underwater_loop.wav", underwater_loop),
     ("button_click.wav", button_click),

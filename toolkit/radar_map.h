@@ -1,6 +1,6 @@
 #pragma once
 // The radar map: a minimap element of the interface that follows one tracked object and shows the
-// tagged vehicles around it as dots.
+// tagged vehicles around it as dots, and where to go next as a marker of its own.
 
 #include <glm/vec4.hpp>
 #include <memory>
@@ -28,11 +28,19 @@ class RadarMap : public Component {
   glm::vec4 dotColor{1.0f, 0.25f, 0.2f, 1.0f};
   std::shared_ptr<Sprite> dotSprite;  ///< none: a square dot
   int maxDots = 32;
+  /// Where to go next (a pad, a gate), one marker in `objectiveColor`, held inside the map's rim
+  /// while it is out of range; none: no marker.
+  Ref<GameObject> objective;
+  glm::vec4 objectiveColor{1.0f, 0.85f, 0.2f, 1.0f};
+  float objectiveSize = 26.0f;               ///< canvas units
+  std::shared_ptr<Sprite> objectiveSprite;  ///< none: a square
 
   /// Tracks `object`'s transform from now on.
   void setTarget(GameObject* object);
   /// Dots shown at the last late step.
   int shownDots() const { return shown_; }
+  /// True when the objective marker was shown at the last late step.
+  bool objectiveShown() const { return objectiveShown_; }
 
   void lateUpdate() override;
 
@@ -40,8 +48,12 @@ class RadarMap : public Component {
 
  private:
   GameObject& dot(size_t index);
+  GameObject& makeMarker(const char* name, float size, glm::vec4 color, std::shared_ptr<Sprite> sprite);
+  void placeObjective(glm::vec2 local, float radius);
   std::vector<Ref<GameObject>> dots_;
+  Ref<GameObject> objectiveMarker_;
   int shown_ = 0;
+  bool objectiveShown_ = false;
 };
 
 }  // namespace dq::kit

@@ -10,6 +10,7 @@
 #include "toolkit/enemy_flight_ai.h"
 #include "toolkit/flight_controller.h"
 #include "toolkit/heads_up_display.h"
+#include "toolkit/offscreen_markers.h"
 #include "toolkit/path_mover.h"
 #include "toolkit/player_death.h"
 #include "toolkit/projectile.h"
@@ -44,6 +45,7 @@ void registerToolkitComponents() {
   registry.add<PathMover>();
   registry.add<TrafficSpawner>();
   registry.add<BattleBoundary>();
+  registry.add<OffscreenMarkers>();
 }
 
 }  // namespace dq::kit

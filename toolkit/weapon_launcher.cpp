@@ -10,9 +10,11 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/gui.h"
+#include "toolkit/aim_assist.h"
 #include "toolkit/damageable.h"
 #include "toolkit/kit_math.h"
 #include "toolkit/projectile.h"
+#include "toolkit/screen_edge_marker.h"
 #include "toolkit/timed_destroy.h"
 
 namespace dq::kit {
@@ -134,11 +136,31 @@ void WeaponLauncher::fireOne(glm::vec3 position, glm::vec3 direction) {
     return;
   }
   p->owner = owner;
-  if (homing && target) p->target = target;
   glm::vec3 carrier(0.0f);
   if (GameObject* o = owner.get())
     if (auto* rb = o->getComponent<Rigidbody>()) carrier = rb->velocity();
+  if (homing && target)
+    p->target = target;
+  else
+    direction = aimedDirection(position, direction, p->speed);
   p->launch(direction, carrier);
+}
+
+// The spread stays about the led direction: the lead turns the whole cone toward the target.
+glm::vec3 WeaponLauncher::aimedDirection(glm::vec3 from, glm::vec3 direction, float roundSpeed) const {
+  GameObject* t = aimTarget.get();
+  if (!t || leadCone <= 0.0f) return direction;
+  LeadTarget lead;
+  lead.position = t->transform().position();
+  if (auto* rb = t->getComponent<Rigidbody>()) lead.velocity = rb->velocity();
+  if (GameObject* o = owner.get())
+    if (auto* rb = o->getComponent<Rigidbody>()) lead.velocity -= rb->velocity();
+  // The round inherits the carrier's velocity, so the lead is worked out relative to it.
+  const glm::vec3 axis = transform().forward();
+  const auto led = leadDirection(from, axis, lead, roundSpeed, leadCone);
+  if (!led) return direction;
+  // Turn the fired direction by the same rotation that takes the axis onto the led direction.
+  return glm::normalize(glm::quat(glm::normalize(axis), *led) * direction);
 }
 
 bool WeaponLauncher::isTargetable(const GameObject& o) const {
@@ -171,9 +193,33 @@ void WeaponLauncher::updateLock() {
   }
 }
 
+// The nearest target inside the lead cone, within lock distance.
+void WeaponLauncher::updateAimTarget() {
+  aimTarget = nullptr;
+  if (leadCone <= 0.0f) return;
+  const glm::vec3 here = muzzlePosition();
+  const glm::vec3 axis = transform().forward();
+  float best = 1e30f;
+  for (const Ref<GameObject>& ref : aimCandidates_.get(world(), *targetTags)) {
+    GameObject* o = ref.get();
+    // A candidate may have died, been hidden or lost its tag (a wreck) since the lookup.
+    if (!o || !o->activeInHierarchy() || o->isPendingDestroy() ||
+        std::find(targetTags->begin(), targetTags->end(), o->tag()) == targetTags->end())
+      continue;
+    const glm::vec3 to = o->transform().position() - here;
+    const float d = glm::length(to);
+    if (d > lockDistance || angleBetween(axis, to) > leadCone) continue;
+    if (d < best) {
+      best = d;
+      aimTarget = o;
+    }
+  }
+}
+
 void WeaponLauncher::update() {
   finishReload();
   updateLock();
+  updateAimTarget();
 }
 
 void WeaponLauncher::onGUI() {
@@ -181,19 +227,23 @@ void WeaponLauncher::onGUI() {
   const Camera* cam = Camera::main(world());
   if (!cam) return;
   const glm::ivec2 screen = world().screenSize();
+  const std::vector<GuiRect>& clear = clear_.get(world(), keepClear);
   GuiStyle style;
   style.fontSize = std::max(16, screen.y / 24);
   style.alignment = TextAnchor::MiddleCenter;
-  style.color = {0.4f, 1.0f, 0.6f, 0.9f};
   const float box = float(style.fontSize) * 2.0f;
-  const glm::vec3 aim =
-      cam->worldToScreenPoint(muzzlePosition() + transform().forward() * 60.0f, screen);
-  if (aim.z > 0.0f) Gui::label({aim.x - box / 2, aim.y - box / 2, box, box}, "+", style);
-  if (GameObject* t = target.get()) {
-    const glm::vec3 p = cam->worldToScreenPoint(t->transform().position(), screen);
-    style.color = {1.0f, 0.3f, 0.2f, 0.9f};
-    if (p.z > 0.0f) Gui::label({p.x - box, p.y - box / 2, box * 2, box}, "[ ]", style);
-  }
+  const auto aid = [&](glm::vec3 world, float width, const char* text, glm::vec4 color) {
+    const glm::vec3 p = cam->worldToScreenPoint(world, screen);
+    const GuiRect at{p.x - width / 2, p.y - box / 2, width, box};
+    if (p.z <= 0.0f || coversAny(at, clear)) return;
+    style.color = color;
+    Gui::label(at, text, style);
+  };
+  aid(muzzlePosition() + transform().forward() * 60.0f, box, "+", {0.4f, 1.0f, 0.6f, 0.9f});
+  if (GameObject* t = target.get())
+    aid(t->transform().position(), box * 2, "[ ]", {1.0f, 0.3f, 0.2f, 0.9f});
+  else if (GameObject* a = aimTarget.get())
+    aid(a->transform().position(), box * 2, "( )", {1.0f, 0.85f, 0.2f, 0.95f});
 }
 
 std::vector<std::string> WeaponLauncher::targetTagList() const {
@@ -209,11 +259,14 @@ void WeaponLauncher::reflect(ClassBuilder<WeaponLauncher>& c) {
       .base<Component>()
       .property("targetTags", &WeaponLauncher::targetTagList, &WeaponLauncher::setTargetTagList)
       .field("showCrosshair", &WeaponLauncher::showCrosshair)
+      .field("keepClear", &WeaponLauncher::keepClear)
       .field("active", &WeaponLauncher::active)
       .field("homing", &WeaponLauncher::homing)
       .field("lockDistance", &WeaponLauncher::lockDistance)
       .field("lockAngle", &WeaponLauncher::lockAngle)
       .field("target", &WeaponLauncher::target)
+      .field("leadCone", &WeaponLauncher::leadCone)
+      .field("aimTarget", &WeaponLauncher::aimTarget)
       .field("fireInterval", &WeaponLauncher::fireInterval)
       .field("ammo", &WeaponLauncher::ammo)
       .field("ammoMax", &WeaponLauncher::ammoMax)

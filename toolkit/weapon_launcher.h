@@ -12,6 +12,7 @@
 #include "engine/reflect/class_info.h"
 #include "engine/scene/component.h"
 #include "toolkit/kit_random.h"
+#include "toolkit/refreshed_lookups.h"
 
 namespace dq::kit {
 
@@ -29,11 +30,18 @@ class WeaponLauncher : public Component {
   /// Tags of the objects its projectiles may seek; shared with the other launchers of a vehicle.
   std::shared_ptr<std::vector<std::string>> targetTags;
   bool showCrosshair = false;   ///< draws its aiming aids while active
+  /// Interface elements its aiming aids never cover; an aid that would is not drawn.
+  std::vector<Ref<GameObject>> keepClear;
   bool active = false;          ///< the selected launcher; only an active one aims and locks on
   bool homing = false;          ///< locks on the nearest target in front; projectiles chase it
   float lockDistance = 250.0f;  ///< metres within which a target can be locked
   float lockAngle = 35.0f;      ///< degrees from the launcher's forward axis a target may be off
   Ref<GameObject> target;       ///< the locked target, none while nothing is locked
+  /// Degrees: a target within this cone ahead of the launcher is in the line of fire
+  /// (`aimTarget`, marked while the crosshair shows) and its rounds leave toward where it will
+  /// be, given its velocity and the round speed. 0: no aim help. A homing lock takes precedence.
+  float leadCone = 0.0f;
+  Ref<GameObject> aimTarget;    ///< run-time: the target in the line of fire, none when there is none
 
   // ---- shooting ----
   float fireInterval = 0.2f;  ///< seconds that must have passed since the previous shot (more than)
@@ -79,6 +87,8 @@ class WeaponLauncher : public Component {
   void fireOne(glm::vec3 position, glm::vec3 direction);
   bool isTargetable(const GameObject& o) const;
   void updateLock();
+  void updateAimTarget();
+  glm::vec3 aimedDirection(glm::vec3 from, glm::vec3 direction, float roundSpeed) const;
 
   std::vector<std::string> targetTagList() const;
   void setTargetTagList(std::vector<std::string> tags);
@@ -90,6 +100,8 @@ class WeaponLauncher : public Component {
   bool warned_ = false;
   int shotsFired_ = 0;
   KitRandom random_;
+  TaggedObjects aimCandidates_;  // the targets looked up a few times a second for the aim help
+  ScreenRects clear_;
 };
 
 }  // namespace dq::kit

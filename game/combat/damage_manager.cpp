@@ -11,6 +11,7 @@
 #include "engine/scene/world.h"
 #include "game/combat/flight_on_dead.h"
 #include "game/level/pt07_game_play.h"
+#include "game/ui_effects/hit_feedback.h"
 
 namespace game {
 
@@ -44,8 +45,28 @@ void DamageManager::start() {
   if (dq::ParticleSystem* fire = OnFireParticle.get()) fire->stop();
 }
 
+// The player feels the hits that concern it: its own shots on an enemy, and damage to itself.
+void DamageManager::reportHit(int damage, dq::GameObject* killer) {
+  if (damage <= 0) return;
+  const bool playerShot = gameObject().compareTag("Enemy") && killer && killer->compareTag("Player");
+  const bool playerHurt = gameObject().compareTag("Player");
+  if (!playerShot && !playerHurt) return;
+  // Looked up once: the scene's feedback lives as long as the scene's vehicles.
+  if (!feedbackLooked_) {
+    feedbackLooked_ = true;
+    feedback_ = world().findObjectOfType<HitFeedback>();
+  }
+  HitFeedback* feedback = feedback_.get();
+  if (!feedback) return;
+  if (playerShot)
+    feedback->EnemyHit(&gameObject(), HP - damage <= 0);
+  else
+    feedback->PlayerHit();
+}
+
 void DamageManager::ApplyDamage(int damage, dq::GameObject* killer) {
   if (once) return;
+  reportHit(damage, killer);
   if (!HitSound.empty())
     if (const auto& clip = HitSound[size_t(randomIndex(HitSound.size()))])
       dq::AudioSource::playClipAtPoint(clip, transform().position());

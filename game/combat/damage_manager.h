@@ -16,6 +16,8 @@
 
 namespace game {
 
+class HitFeedback;
+
 class DamageManager : public dq::Component, public dq::kit::Damageable {
  public:
   std::vector<std::shared_ptr<dq::AudioClip>> HitSound;  ///< one of them is played at each hit
@@ -37,6 +39,9 @@ class DamageManager : public dq::Component, public dq::kit::Damageable {
 
  private:
   void deathStep();
+  void reportHit(int damage, dq::GameObject* killer);
+  dq::Ref<HitFeedback> feedback_;  // where the player's hits are reported; none: nowhere
+  bool feedbackLooked_ = false;
 };
 
 }  // namespace game

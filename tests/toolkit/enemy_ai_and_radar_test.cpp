@@ -40,6 +40,18 @@ class EnemyAiTest : public KitTest {
     *w->targetTags = {"Player"};
     return *o.addComponent<EnemyFlightAI>();
   }
+
+  /// A 200-unit radar of 100 m range on a canvas, tracking a new object "Bike".
+  RadarMap& radarOnBike() {
+    GameObject& canvas = world.createGameObject("Canvas");
+    canvas.addComponent<Canvas>();
+    GameObject& mapObject = world.createGameObject("Map", &canvas);
+    mapObject.addComponent<UiRect>()->sizeDelta = {200, 200};
+    auto* radar = mapObject.addComponent<RadarMap>();
+    radar->range = 100.0f;
+    radar->setTarget(&world.createGameObject("Bike"));
+    return *radar;
+  }
 };
 
 TEST_F(EnemyAiTest, UsesTheFirstBattleAreaAndChasesThePlayerOnTheFloor) {
@@ -167,15 +179,9 @@ TEST_F(EnemyAiTest, FliesAtThePlayersHeightWhenTheFloorIsNotFixed) {
 }
 
 TEST_F(EnemyAiTest, TheRadarShowsTaggedVehiclesInRangeTurnedWithTheTrackedObject) {
-  GameObject& canvas = world.createGameObject("Canvas");
-  canvas.addComponent<Canvas>();
-  GameObject& mapObject = world.createGameObject("Map", &canvas);
-  mapObject.addComponent<UiRect>()->sizeDelta = {200, 200};
-  auto* radar = mapObject.addComponent<RadarMap>();
-  radar->range = 100.0f;
-  GameObject& bike = world.createGameObject("Bike");
-  bike.transform().setEulerAngles({0, 90, 0});  // facing +X
-  radar->setTarget(&bike);
+  RadarMap* radar = &radarOnBike();
+  GameObject& mapObject = radar->gameObject();
+  radar->target->transform().setEulerAngles({0, 90, 0});  // facing +X
   GameObject& ahead = world.createGameObject("Ahead");
   ahead.setTag("Enemy");
   ahead.transform().setPosition({50, 0, 0});
@@ -202,6 +208,28 @@ TEST_F(EnemyAiTest, TheRadarShowsTaggedVehiclesInRangeTurnedWithTheTrackedObject
   radar->setTarget(nullptr);
   frames(1);
   EXPECT_EQ(radar->shownDots(), 0);
+}
+
+TEST_F(EnemyAiTest, TheRadarMarksTheObjectiveAndHoldsItOnTheRimWhenFar) {
+  RadarMap* radar = &radarOnBike();
+  GameObject& mapObject = radar->gameObject();
+  GameObject& pad = world.createGameObject("Pad");
+  pad.transform().setPosition({0, 0, 40});
+  radar->objective = &pad;
+  frames(1);
+  ASSERT_TRUE(radar->objectiveShown());
+  EXPECT_EQ(radar->shownDots(), 0) << "the objective is no enemy dot";
+  GameObject* marker = mapObject.children()[0];
+  EXPECT_NEAR(marker->getComponent<UiRect>()->anchoredPosition().y, 40.0f, 1e-3f);
+  pad.transform().setPosition({-300, 0, 0});
+  frames(1);
+  EXPECT_NEAR(marker->getComponent<UiRect>()->anchoredPosition().x, -(100.0f - radar->objectiveSize / 2),
+              1e-3f)
+      << "far to the left: just inside the rim, to the left";
+  pad.setActive(false);
+  frames(1);
+  EXPECT_FALSE(radar->objectiveShown());
+  EXPECT_FALSE(marker->activeSelf());
 }
 
 }  // namespace

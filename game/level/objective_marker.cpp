@@ -1,0 +1,123 @@
+#include "game/level/objective_marker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "engine/render/camera.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "game/combat/weapon_controller1.h"
+#include "game/core/manager.h"
+#include "game/level/parking_spot.h"
+#include "game/level/pt07_game_play.h"
+#include "toolkit/offscreen_markers.h"
+#include "toolkit/radar_map.h"
+#include "toolkit/screen_edge_marker.h"
+
+namespace game {
+
+namespace {
+
+bool rides(const dq::GameObject* player, const dq::GameObject& platform) {
+  for (const dq::GameObject* o = player; o; o = o->parent())
+    if (o == &platform) return true;
+  return false;
+}
+
+dq::GameObject* finishIn(dq::GameObject& level) {
+  for (dq::GameObject* c : level.children())
+    if (c->activeInHierarchy() && c->compareTag("Finish")) return c;
+  return nullptr;
+}
+
+// The finish gates are green, the pads, the ring and the lift yellow, as in the level.
+glm::vec4 colourOf(const dq::GameObject& goal) {
+  return goal.compareTag("Finish") ? glm::vec4(0.35f, 1.0f, 0.45f, 0.95f) : glm::vec4(1.0f, 0.85f, 0.2f, 0.95f);
+}
+
+// The shown hurdles group of the level being played.
+dq::GameObject* levelBeingPlayed(const PT07GamePlay& game) {
+  const int n = game.currentLevel;
+  if (n < 1 || n > int(game.levelHurdles.size())) return nullptr;
+  dq::GameObject* level = game.levelHurdles[size_t(n - 1)].get();
+  return level && level->activeInHierarchy() ? level : nullptr;
+}
+
+}  // namespace
+
+dq::GameObject* ObjectiveMarker::objectiveIn(dq::GameObject& level, const dq::GameObject* player) {
+  for (dq::GameObject* c : level.children())
+    if (c->activeInHierarchy() && c->name() == "Lift") return rides(player, *c) ? finishIn(level) : c;
+  for (dq::GameObject* c : level.children()) {
+    if (!c->activeInHierarchy()) continue;
+    if (const auto* spot = c->getComponent<ParkingSpot>(); spot && !spot->used) return c;
+  }
+  return finishIn(level);
+}
+
+std::string ObjectiveMarker::currentName() const {
+  const dq::GameObject* o = current.get();
+  return o ? o->name() : std::string();
+}
+
+void ObjectiveMarker::lateUpdate() {
+  PT07GamePlay* game = PT07GamePlay::gamePlayScript.get();
+  const Manager* m = Manager::Instance();
+  dq::GameObject* player = game ? game->mainPlayer.get() : nullptr;
+  dq::GameObject* level = game ? levelBeingPlayed(*game) : nullptr;
+  running_ = game && game->levelStarted && level && m && !m->pause && !m->gameOver &&
+             !m->levelComplete;
+  current = running_ ? objectiveIn(*level, player) : nullptr;
+  if (dq::kit::RadarMap* map = radar.get()) {
+    map->objective = current;
+    if (const dq::GameObject* goal = current.get()) map->objectiveColor = colourOf(*goal);
+  }
+  if (dq::kit::OffscreenMarkers* arrows = enemyArrows.get()) {
+    arrows->from = player;
+    if (arrows->enabled() != running_) arrows->setEnabled(running_);
+  }
+  if (player)
+    if (auto* weapons = player->getComponent<WeaponController1>(); weapons && weapons->WeaponLists)
+      for (const auto& launcher : *weapons->WeaponLists)
+        if (dq::kit::WeaponLauncher* l = launcher.get()) {
+          l->showCrosshair = running_ && weapons->ShowCrosshair;
+          l->keepClear = keepClear;
+        }
+}
+
+void ObjectiveMarker::onGUI() {
+  shown_ = false;
+  const dq::GameObject* goal = current.get();
+  if (!running_ || !goal) return;
+  const dq::Camera* cam = dq::Camera::main(world());
+  if (!cam) return;
+  const glm::ivec2 screen = world().screenSize();
+  const std::vector<dq::GuiRect>& clear = clear_.get(world(), keepClear);
+  const dq::GuiRect area = dq::kit::markerArea(screen, margin * float(screen.y), clear);
+  dq::kit::EdgeMarkerStyle style;
+  style.fontSize = std::max(14, int(size * float(screen.y)));
+  style.color = colourOf(*goal);
+  glm::vec3 at = goal->transform().position();
+  if (const PT07GamePlay* game = PT07GamePlay::gamePlayScript.get())
+    if (const dq::GameObject* player = game->mainPlayer.get())
+      style.caption = std::to_string(int(std::lround(glm::length(at - player->transform().position())))) + " m";
+  at.y += 2.0f;  // over the pad's deck or the gate's curtain, not inside it
+  dq::kit::drawEdgeMarker(*cam, screen, area, at, style, clear);
+  shown_ = true;
+}
+
+void ObjectiveMarker::reflect(dq::ClassBuilder<ObjectiveMarker>& c) {
+  c.name("ObjectiveMarker")
+      .base<dq::Component>()
+      .field("radar", &ObjectiveMarker::radar)
+      .field("enemyArrows", &ObjectiveMarker::enemyArrows)
+      .field("keepClear", &ObjectiveMarker::keepClear)
+      .field("margin", &ObjectiveMarker::margin)
+      .field("size", &ObjectiveMarker::size)
+      .field("current", &ObjectiveMarker::current)
+      .property("currentName", &ObjectiveMarker::currentName)
+      .property("markerShown", &ObjectiveMarker::markerShown);
+}
+
+}  // namespace game

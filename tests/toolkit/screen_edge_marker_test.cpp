@@ -1,0 +1,120 @@
+// Screen-edge markers: where a world point's marker goes (over it, or an arrow on the border of
+// the marker area), the area kept clear of the read-outs, and the enemies' off-screen arrows.
+#include "toolkit/screen_edge_marker.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/render/camera.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
+#include "tests/toolkit/kit_test_support.h"
+#include "toolkit/offscreen_markers.h"
+#include "toolkit/refreshed_lookups.h"
+
+namespace dq::kit::test {
+namespace {
+
+TEST(ScreenEdgeMarkerTest, PointsAheadAreMarkedInPlaceOthersOnTheBorderTowardThem) {
+  const GuiRect area{100, 200, 1000, 400};  // x 100..1100, y 200..600, centre (600, 400)
+  struct Case {
+    const char* what;
+    glm::vec3 point;  // screen x, y, depth
+    bool onScreen;
+    glm::vec2 position;
+    const char* arrow;
+  };
+  const Case cases[] = {
+      {"ahead, inside", {700, 300, 20}, true, {700, 300}, nullptr},
+      {"ahead, off the right side", {2600, 400, 20}, false, {1100, 400}, "\u2192"},
+      {"ahead, off the left side", {-1400, 400, 20}, false, {100, 400}, "\u2190"},
+      {"ahead, above the area", {600, 50, 20}, false, {600, 200}, "\u2191"},
+      {"ahead, below the screen", {600, 900, 20}, false, {600, 600}, "\u2193"},
+      // (1000, -500) from the centre meets the top border first, at x = 600 + 1000 * 200 / 500.
+      {"ahead, off the upper right", {1600, -100, 20}, false, {1000, 200}, "\u2197"},
+      {"behind, projected to the right: it lies to the left", {900, 400, -20}, false, {100, 400}, "\u2190"},
+      {"straight behind: at the bottom", {600, 400, -20}, false, {600, 600}, "\u2193"},
+  };
+  for (const Case& c : cases) {
+    const EdgePlacement at = placeOnEdge(c.point, area);
+    EXPECT_EQ(at.onScreen, c.onScreen) << c.what;
+    EXPECT_NEAR(at.position.x, c.position.x, 1e-3f) << c.what;
+    EXPECT_NEAR(at.position.y, c.position.y, 1e-3f) << c.what;
+    if (c.arrow) {
+      EXPECT_STREQ(arrowGlyph(at.direction), c.arrow) << c.what;
+    }
+  }
+}
+
+class EdgeMarkerWorldTest : public KitTest {
+ protected:
+  EdgeMarkerWorldTest() : ui(world) {
+    world.setScreenSize({1280, 720});
+    GameObject& eye = world.createGameObject("Eye");
+    eye.setTag("MainCamera");
+    camera = eye.addComponent<Camera>();
+  }
+  UiSystem ui;
+  Camera* camera = nullptr;
+};
+
+TEST_F(EdgeMarkerWorldTest, TheAreaStaysBelowReadOutsAtTheTopAndIgnoresHiddenOnes) {
+  GameObject& canvas = world.createGameObject("Canvas");
+  canvas.addComponent<Canvas>()->referenceResolution = {1280, 720};
+  GameObject& radar = world.createGameObject("Radar", &canvas);
+  auto* r = radar.addComponent<UiRect>();
+  r->setAnchors({1, 1}, {1, 1}, {1, 1});
+  r->sizeDelta = {200, 200};  // the top right 200 pixels
+  GameObject& stick = world.createGameObject("Stick", &canvas);
+  auto* s = stick.addComponent<UiRect>();
+  s->setAnchors({0, 0}, {0, 0}, {0, 0});
+  s->sizeDelta = {300, 300};  // at the bottom: not in the way of the top band
+  frames(1);
+  ScreenRects rects;
+  const std::vector<Ref<GameObject>> keep{&radar, &stick};
+  ASSERT_EQ(rects.get(world, keep).size(), 2u);
+  const GuiRect area = markerArea({1280, 720}, 10.0f, rects.get(world, keep));
+  EXPECT_NEAR(area.y, 210.0f, 1e-3f);
+  EXPECT_NEAR(area.y + area.height, 710.0f, 1e-3f);
+  EXPECT_NEAR(area.x, 10.0f, 1e-3f);
+  EXPECT_TRUE(coversAny({1200, 100, 20, 20}, rects.get(world, keep)));
+  EXPECT_FALSE(coversAny({600, 100, 20, 20}, rects.get(world, keep)));
+
+  radar.setActive(false);
+  EXPECT_EQ(rects.get(world, keep).size(), 2u) << "kept until the next refresh";
+  for (int i = 0; i < 14; ++i) frames(1);  // past the refresh interval
+  ASSERT_EQ(rects.get(world, keep).size(), 1u) << "a hidden element has no rectangle";
+  EXPECT_NEAR(markerArea({1280, 720}, 10.0f, rects.get(world, keep)).y, 10.0f, 1e-3f);
+}
+
+TEST_F(EdgeMarkerWorldTest, EnemiesOffScreenOrBehindGetArrowsThoseInViewOrOutOfRangeNone) {
+  GameObject& player = world.createGameObject("Player");
+  auto* arrows = world.createGameObject("Arrows").addComponent<OffscreenMarkers>();
+  arrows->from = &player;
+  arrows->range = 100.0f;
+  auto enemy = [&](const char* name, glm::vec3 at) {
+    GameObject& e = world.createGameObject(name);
+    e.setTag("Enemy");
+    e.transform().setPosition(at);
+  };
+  enemy("InView", {0, 0, 30});
+  enemy("Behind", {0, 0, -30});
+  enemy("FarRight", {60, 0, 5});
+  enemy("OutOfRange", {0, 0, -150});
+  frames(1);
+  EXPECT_EQ(arrows->shownMarkers(), 2);
+  ASSERT_FALSE(ui.labels().empty());
+  int arrowsDrawn = 0;
+  for (const auto& label : ui.labels())
+    if (label.text == "\u2193" || label.text == "\u2192") ++arrowsDrawn;
+  EXPECT_EQ(arrowsDrawn, 2) << "one down (behind), one to the right";
+  arrows->from = nullptr;
+  frames(1);
+  EXPECT_EQ(arrows->shownMarkers(), 0);
+}
+
+}  // namespace
+}  // namespace dq::kit::test
