@@ -252,7 +252,7 @@ struct CommandInfo {
   std::string_view usage;  // arguments, as the reference writes them
 };
 
-constexpr std::array<CommandInfo, 18> kCommands{{
+constexpr std::array<CommandInfo, 19> kCommands{{
     {"prefs-clear", CommandKind::PrefsClear, ""},
     {"prefs-set", CommandKind::PrefsSet, "int|float|string KEY VALUE"},
     {"load", CommandKind::Load, "SCENE"},
@@ -267,6 +267,7 @@ constexpr std::array<CommandInfo, 18> kCommands{{
     {"release", CommandKind::Release, "NAME"},
     {"axis", CommandKind::Axis, "NAME VALUE"},
     {"pointer", CommandKind::Pointer, "down|move|up X Y"},
+    {"autopilot", CommandKind::Autopilot, "on [SEED] | idle | off"},
     {"expect", CommandKind::Expect, "QUERY OP VALUE [TOLERANCE]"},
     {"print", CommandKind::Print, "QUERY"},
     {"screenshot", CommandKind::Screenshot, "FILE"},
@@ -422,6 +423,8 @@ class LineParser {
       }
       case CommandKind::Pointer:
         return parsePointer();
+      case CommandKind::Autopilot:
+        return parseAutopilot();
       case CommandKind::Print: {
         Query query = parseQuery();
         finish();
@@ -527,6 +530,29 @@ class LineParser {
     pointer.y = number(next());
     finish();
     return pointer;
+  }
+
+  Payload parseAutopilot() {
+    Autopilot autopilot;
+    const Token& mode = next();
+    if (mode.raw == "on") {
+      autopilot.mode = AutopilotMode::On;
+      if (!atEnd()) {
+        const Token& seed = next();
+        std::optional<std::int32_t> v;
+        if (seed.kind == TokenKind::Word && isIntSyntax(seed.text)) v = toInt32(seed.text);
+        if (!v || *v < 0) fail("autopilot on needs a SEED from 0 up, got " + quoted(seed.raw));
+        autopilot.seed = std::uint32_t(*v);
+      }
+    } else if (mode.raw == "idle") {
+      autopilot.mode = AutopilotMode::Idle;
+    } else if (mode.raw == "off") {
+      autopilot.mode = AutopilotMode::Off;
+    } else {
+      fail("autopilot needs on, idle or off, got " + quoted(mode.raw));
+    }
+    finish();
+    return autopilot;
   }
 
   Query parseQuery() {
