@@ -136,7 +136,7 @@ AutopilotControls Autopilot::play(const AutopilotView& v, float dt) {
 
 Autopilot::Plan Autopilot::choose(const AutopilotView& v) const {
   Plan plan;
-  if (!v.flying) {
+  if (!v.flying && mode_ == Mode::Play) {
     // A finish or a winning pad on the floor is the quicker way to the end.
     if (v.hasFinish && v.finish.bottom < 2.0f) {
       plan.goal = Goal::Finish;
@@ -182,6 +182,8 @@ glm::vec3 Autopilot::lead(const AutopilotView& v, int target, glm::vec3 self, fl
 
 bool Autopilot::blocked(const AutopilotView& v, glm::vec2 p) const {
   if (v.flying) return false;
+  // Hunting for the quota, the finish is driven round, not through.
+  if (mode_ == Mode::Hunt && v.hasFinish && v.finish.contains(p, kObstacleMargin)) return true;
   if (v.hazards)
     for (const AutopilotBox& b : *v.hazards)
       if (b.contains(p, kHazardMargin)) return true;
@@ -199,9 +201,28 @@ bool Autopilot::nearHazard(const AutopilotView& v, glm::vec2 p) const {
 }
 
 bool Autopilot::clearLine(const AutopilotView& v, glm::vec2 from, glm::vec2 to) const {
+  if (v.flying) return true;
   const float length = glm::length(to - from);
-  for (float s = 1.0f; s < length; s += 0.75f)
-    if (blocked(v, from + (to - from) * (s / length))) return false;
+  if (length < 1.0f) return true;
+  const glm::vec2 dir = (to - from) / length;
+  // Only the boxes near the line are looked at along it.
+  auto near = [&](const AutopilotBox& b, float margin) {
+    const float along = std::clamp(glm::dot(b.centre - from, dir), 0.0f, length);
+    return glm::length(b.centre - (from + dir * along)) <= glm::length(b.half) + margin;
+  };
+  auto crosses = [&](const AutopilotBox& b, float margin) {
+    if (!near(b, margin)) return false;
+    for (float s = 1.0f; s < length; s += 0.75f)
+      if (b.contains(from + dir * s, margin)) return true;
+    return false;
+  };
+  if (v.hazards)
+    for (const AutopilotBox& b : *v.hazards)
+      if (crosses(b, kHazardMargin)) return false;
+  if (v.obstacles)
+    for (const AutopilotBox& b : *v.obstacles)
+      if (b.bottom < 1.5f && crosses(b, kObstacleMargin)) return false;
+  if (mode_ == Mode::Hunt && v.hasFinish && crosses(v.finish, kObstacleMargin)) return false;
   return true;
 }
 
@@ -232,6 +253,10 @@ bool Autopilot::findPath(const AutopilotView& v, glm::vec2 from, glm::vec2 to) {
   };
   mark(v.hazards.get(), kHazardMargin, false);
   mark(v.obstacles.get(), kObstacleMargin, true);
+  if (mode_ == Mode::Hunt && v.hasFinish) {
+    const std::vector<AutopilotBox> finish{v.finish};
+    mark(&finish, kObstacleMargin, false);
+  }
   auto index = [&](glm::vec2 p) {
     const int x = std::clamp(int((p.x - lo.x) / cell), 0, w - 1), y = std::clamp(int((p.y - lo.y) / cell), 0, h - 1);
     return y * w + x;

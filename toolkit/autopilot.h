@@ -85,7 +85,8 @@ struct AutopilotControls {
 class Autopilot {
  public:
   enum class Mode {
-    Play,  ///< plays to win
+    Play,  ///< plays to win, the quickest way it sees
+    Hunt,  ///< plays to win by destroying the enemies only (no pads, no finish)
     Idle,  ///< presses START, then touches nothing
   };
 

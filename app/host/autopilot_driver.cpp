@@ -1,5 +1,7 @@
 #include "app/host/autopilot_driver.h"
 
+#include <chrono>
+
 #include "engine/input/controls.h"
 
 namespace dq::host {
@@ -21,20 +23,24 @@ AutopilotDriver::~AutopilotDriver() {
 
 void AutopilotDriver::set(Mode mode, uint32_t seed) {
   mode_ = mode;
+  busy_ = 0.0;
   if (mode == Mode::Off) {
     pilot_.reset();
     hold({});
     return;
   }
+  using Pilot = kit::Autopilot::Mode;
   pilot_ = std::make_unique<kit::Autopilot>(
-      seed, mode == Mode::Idle ? kit::Autopilot::Mode::Idle : kit::Autopilot::Mode::Play);
+      seed, mode == Mode::Idle ? Pilot::Idle : mode == Mode::Hunt ? Pilot::Hunt : Pilot::Play);
 }
 
 void AutopilotDriver::beginFrame() {
   if (!pilot_) return;
+  const auto started = std::chrono::steady_clock::now();
   const Time& t = world_.time();
   view_ = eyes_.see(t.realtimeSinceStartup);
   hold(pilot_->step(view_, t.unscaledDeltaTime));
+  busy_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 void AutopilotDriver::hold(const kit::AutopilotControls& c) {

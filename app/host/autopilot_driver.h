@@ -18,18 +18,20 @@ namespace dq::host {
 
 class AutopilotDriver : public Subsystem {
  public:
-  enum class Mode { Off, Play, Idle };
+  enum class Mode { Off, Play, Hunt, Idle };
 
   AutopilotDriver(World& world, Controls& controls);
   ~AutopilotDriver() override;
 
-  /// Starts playing (Play) or only pressing START (Idle) as a fresh pilot of `seed`; Off lets go
-  /// of everything it held.
+  /// Starts playing (Play, or Hunt for the enemies only) or only pressing START (Idle) as a fresh
+  /// pilot of `seed`; Off lets go of everything it held.
   void set(Mode mode, uint32_t seed = 1);
   Mode mode() const { return mode_; }
   const kit::Autopilot* pilot() const { return pilot_.get(); }
   /// What the pilot last saw (empty outside a level).
   const kit::AutopilotView& lastView() const { return view_; }
+  /// Seconds spent looking and deciding since it was set (for the benchmarks).
+  double busySeconds() const { return busy_; }
 
   void beginFrame() override;
 
@@ -43,6 +45,7 @@ class AutopilotDriver : public Subsystem {
   game::AutopilotEyes eyes_;
   kit::AutopilotView view_;
   kit::AutopilotControls held_;
+  double busy_ = 0.0;
 };
 
 }  // namespace dq::host

@@ -267,7 +267,7 @@ constexpr std::array<CommandInfo, 19> kCommands{{
     {"release", CommandKind::Release, "NAME"},
     {"axis", CommandKind::Axis, "NAME VALUE"},
     {"pointer", CommandKind::Pointer, "down|move|up X Y"},
-    {"autopilot", CommandKind::Autopilot, "on [SEED] | idle | off"},
+    {"autopilot", CommandKind::Autopilot, "on [SEED] | hunt [SEED] | idle | off"},
     {"expect", CommandKind::Expect, "QUERY OP VALUE [TOLERANCE]"},
     {"print", CommandKind::Print, "QUERY"},
     {"screenshot", CommandKind::Screenshot, "FILE"},
@@ -535,13 +535,13 @@ class LineParser {
   Payload parseAutopilot() {
     Autopilot autopilot;
     const Token& mode = next();
-    if (mode.raw == "on") {
-      autopilot.mode = AutopilotMode::On;
+    if (mode.raw == "on" || mode.raw == "hunt") {
+      autopilot.mode = mode.raw == "on" ? AutopilotMode::On : AutopilotMode::Hunt;
       if (!atEnd()) {
         const Token& seed = next();
         std::optional<std::int32_t> v;
         if (seed.kind == TokenKind::Word && isIntSyntax(seed.text)) v = toInt32(seed.text);
-        if (!v || *v < 0) fail("autopilot on needs a SEED from 0 up, got " + quoted(seed.raw));
+        if (!v || *v < 0) fail("autopilot " + mode.raw + " needs a SEED from 0 up, got " + quoted(seed.raw));
         autopilot.seed = std::uint32_t(*v);
       }
     } else if (mode.raw == "idle") {
@@ -549,7 +549,7 @@ class LineParser {
     } else if (mode.raw == "off") {
       autopilot.mode = AutopilotMode::Off;
     } else {
-      fail("autopilot needs on, idle or off, got " + quoted(mode.raw));
+      fail("autopilot needs on, hunt, idle or off, got " + quoted(mode.raw));
     }
     finish();
     return autopilot;

@@ -120,13 +120,13 @@ struct Pointer {
   double y = 0;  ///< screen pixels from the top edge
 };
 
-/// What autopilot does: play to win, only press START, or let go.
-enum class AutopilotMode { On, Idle, Off };
+/// What autopilot does: play to win, play for the enemies only, only press START, or let go.
+enum class AutopilotMode { On, Hunt, Idle, Off };
 
-/// Payload of autopilot: on [SEED] | idle | off.
+/// Payload of autopilot: on [SEED] | hunt [SEED] | idle | off.
 struct Autopilot {
   AutopilotMode mode = AutopilotMode::On;
-  std::uint32_t seed = 1;  ///< on only; default 1
+  std::uint32_t seed = 1;  ///< on and hunt only; default 1
   bool operator==(const Autopilot&) const = default;
 };
 

@@ -611,6 +611,7 @@ bool ScriptRunner::runCommand(const Command& c) {
       const Autopilot& a = c.as<Autopilot>();
       using Mode = AutopilotDriver::Mode;
       host_.autopilot().set(a.mode == AutopilotMode::On     ? Mode::Play
+                            : a.mode == AutopilotMode::Hunt ? Mode::Hunt
                             : a.mode == AutopilotMode::Idle ? Mode::Idle
                                                             : Mode::Off,
                             a.seed);

@@ -118,9 +118,10 @@ std::string describe(const Command& c) {
     }
     case CommandKind::Autopilot: {
       const auto& k = c.as<Autopilot>();
-      static const char* const kModes[] = {"on", "idle", "off"};
+      static const char* const kModes[] = {"on", "hunt", "idle", "off"};
       out += std::string(" ") + kModes[static_cast<int>(k.mode)];
-      if (k.mode == AutopilotMode::On) out += " seed=" + std::to_string(k.seed);
+      if (k.mode == AutopilotMode::On || k.mode == AutopilotMode::Hunt)
+        out += " seed=" + std::to_string(k.seed);
       break;
     }
     case CommandKind::Print:
@@ -194,6 +195,7 @@ TEST(ScriptParser, ParsesEveryCommand) {
       {"pointer up 1e3 0", "pointer up 1000 0"},
       {"autopilot on", "autopilot on seed=1"},
       {"autopilot on 17", "autopilot on seed=17"},
+      {"autopilot hunt 3", "autopilot hunt seed=3"},
       {"autopilot idle", "autopilot idle"},
       {"autopilot off", "autopilot off"},
       {"print frame", "print frame"},
@@ -297,11 +299,12 @@ TEST(ScriptParser, RejectsBadLinesWithAClearMessage) {
       {"axis \"Mouse X\" fast", "axis needs a number, got 'fast'"},
       {"pointer tap 1 2", "pointer needs down, move or up, got 'tap'"},
       {"pointer down 1", "pointer needs down|move|up X Y"},
-      {"autopilot", "autopilot needs on [SEED] | idle | off"},
-      {"autopilot fly", "autopilot needs on, idle or off, got 'fly'"},
+      {"autopilot", "autopilot needs on [SEED] | hunt [SEED] | idle | off"},
+      {"autopilot fly", "autopilot needs on, hunt, idle or off, got 'fly'"},
+      {"autopilot hunt x", "autopilot hunt needs a SEED from 0 up, got 'x'"},
       {"autopilot on -3", "autopilot on needs a SEED from 0 up, got '-3'"},
       {"autopilot on 1.5", "autopilot on needs a SEED from 0 up, got '1.5'"},
-      {"autopilot idle 2", "too many arguments at '2' (usage: autopilot on [SEED] | idle | off)"},
+      {"autopilot idle 2", "too many arguments at '2' (usage: autopilot on [SEED] | hunt [SEED] | idle | off)"},
       {"screenshot", "screenshot needs FILE"},
       {"expect /A/B == @/C", "an object '@/C' is only allowed as a call argument or a set value"},
       {"expect frame == 3000000000", "integer out of range '3000000000'"},
