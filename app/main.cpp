@@ -7,10 +7,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/host/autopilot_driver.h"
 #include "app/host/game_host.h"
 #include "app/host/script_parser.h"
 #include "app/host/script_runner.h"
 #include "engine/platform/sdl_platform.h"
+#include "game/core/manager.h"
+#include "game/level/pt07_game_play.h"
+#include "game/level/timer.h"
 
 #ifndef DQ_CONTENT_DIR
 #define DQ_CONTENT_DIR "content"
@@ -28,6 +32,21 @@ std::filesystem::path findContent(const std::string& flag, const char* argv0) {
       if (std::filesystem::exists(dir / "content" / "scenes" / "scenes.json")) return dir / "content";
   }
   return DQ_CONTENT_DIR;
+}
+
+// After the autopilot's level has ended, how it went, for the player watching and for scripts
+// that count wins: "autopilot: level 3 won, 412.3 s of 550 left".
+int reportAutopilot() {
+  const game::Manager* m = game::Manager::Instance();
+  const game::PT07GamePlay* level = game::PT07GamePlay::gamePlayScript.get();
+  const int n = level ? level->currentLevel : 0;
+  const float left = level && level->timerScript ? level->timerScript->time : 0.0f;
+  const float limit = n >= 1 && n <= 10 ? game::PT07GamePlay::time[size_t(n - 1)] : 0.0f;
+  const bool won = m->levelComplete && !m->gameOver;
+  std::printf("autopilot: level %d %s, %.1f s of %.0f left, %d of %d enemies destroyed\n", n,
+              won ? "won" : m->gameOver ? "lost" : "unfinished", double(left), double(limit), m->enemyKilled,
+              m->totalEnemy);
+  return won ? 0 : 1;
 }
 
 }  // namespace
@@ -60,6 +79,13 @@ int main(int argc, char** argv) {
   app.add_option("--frames", frames, "Frames to run, then quit (with a script: after it)");
   app.add_option("--content", content, "Content folder (default: found beside the executable)");
   app.add_flag("--quiet", quiet, "Keep the debug log off stderr (it still goes to log.txt)");
+  uint32_t autopilotSeed = 1;
+  auto* autopilotOption =
+      app.add_option("--autopilot", autopilotSeed,
+                     "Let the seeded autopilot play the level (default seed 1; without --scene it starts "
+                     "in GamePlay; headless it quits when the level has ended)")
+          ->expected(0, 1)
+          ->default_str("1");
   CLI11_PARSE(app, argc, argv);
   int width = 1280, height = 720;
   char x = 0;
@@ -116,6 +142,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  const bool autopilot = autopilotOption->count() > 0;
+  if (autopilot && scene.empty()) scene = "GamePlay";
   if (!host.loadFirstScene(scene, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
@@ -124,6 +152,21 @@ int main(int argc, char** argv) {
   if (headless) host.stopOnSignals();
 
   int code = 0;
+  if (autopilot) host.autopilot().set(dq::host::AutopilotDriver::Mode::Play, autopilotSeed);
+  if (autopilot && headless && script.empty() && frames < 0) {
+    // Until a result panel has been up for a moment (the level's own countdown ends every run).
+    const game::Manager* m = game::Manager::Instance();
+    double endedAt = -1.0;
+    while (!host.world().quitRequested()) {
+      host.step();
+      const double now = host.world().time().realtimeSinceStartup;
+      if (endedAt < 0.0 && (m->levelComplete || m->gameOver)) endedAt = now;
+      if (endedAt >= 0.0 && now - endedAt > 1.0) break;
+    }
+    code = reportAutopilot();
+    host.shutdown();
+    return code;
+  }
   if (!script.empty()) {
     dq::host::ScriptRunner runner(host);
     code = int(runner.run(parsed));

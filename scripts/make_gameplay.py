@@ -179,7 +179,7 @@ LEVELS = [
         hint="Cross the brine trench on the two causeways \u2013 or fly over it. Destroy 7 cars."),
     dict(  # 8: a tower with a lift; the finish waits at the top of the ride
         title="The lift", centre=(0, 130), yaw=35,
-        enemies=[(-26, 6, 160), (-16, 20, 170), (-4, 22, 180), (12, 22, 190), (24, 16, 200),
+        enemies=[(-26, 6, 160), (-28, 18, 170), (-22, 28, 180), (12, 22, 190), (24, 16, 200),
                  (28, 6, 210), (-30, 4, 170), (16, 0, 190)],
         battle=(0, 15, True),
         lift=(-6, 10, 10),

@@ -26,6 +26,7 @@
 #include "engine/diagnostics/diagnostic_components.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/services/analytics_service.h"
+#include "app/host/autopilot_driver.h"
 #include "app/host/game_globals.h"
 #include "game/game_components.h"
 
@@ -100,6 +101,8 @@ bool GameHost::init(std::string& error) {
   audio_ = std::make_unique<AudioSystem>();
   world_->addSubsystem(audio_.get());
   physics_ = std::make_unique<PhysicsWorld>(*world_);
+  // After the input: its contributions are settled in the same input step as the keys'.
+  autopilot_ = std::make_unique<AutopilotDriver>(*world_, input_->controls());
   click = [this](GameObject& button, std::string& err) { return ui_->click(button, err); };
   pressButton = [this](const std::string& name, bool down) {
     if (down) input_->controls().scriptPress(name);
@@ -221,6 +224,7 @@ void GameHost::shutdown() {
   world_->shutdown();
   if (platform_) platform_->renderer().detach();
   ui_.reset();
+  autopilot_.reset();
   physics_.reset();
   world_.reset();
   input_.reset();

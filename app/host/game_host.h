@@ -25,6 +25,8 @@ struct WindowOptions;
 
 namespace dq::host {
 
+class AutopilotDriver;
+
 struct HostOptions {
   std::optional<std::string> dataDir;  ///< --data-dir; default: the user's data folder
   std::filesystem::path contentDir;    ///< where scenes/ and prefabs/ are
@@ -99,6 +101,8 @@ class GameHost {
   AssetLibrary& assets() { return *assets_; }
   UiSystem& ui() { return *ui_; }
   const LogTally& logTally() const { return tally_; }
+  /// The autopilot that can play the level through the named controls (off until set).
+  AutopilotDriver& autopilot() { return *autopilot_; }
   double dt() const { return options_.dt; }
   void setDt(double dt) { options_.dt = dt; }
   const std::filesystem::path& dataDir() const { return dataDir_; }
@@ -125,6 +129,7 @@ class GameHost {
   std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<AutopilotDriver> autopilot_;
   std::unique_ptr<SdlPlatform> platform_;
   std::map<std::string, std::function<GlobalTarget()>> globals_;
   std::string pendingShot_;  // written from the next frame drawn

@@ -267,6 +267,7 @@ constexpr std::array<CommandInfo, 19> kCommands{{
     {"release", CommandKind::Release, "NAME"},
     {"axis", CommandKind::Axis, "NAME VALUE"},
     {"pointer", CommandKind::Pointer, "down|move|up X Y"},
+    {"autopilot", CommandKind::Autopilot, "on [SEED] | hunt [SEED] | idle | off"},
     {"expect", CommandKind::Expect, "QUERY OP VALUE [TOLERANCE]"},
     {"print", CommandKind::Print, "QUERY"},
     {"screenshot", CommandKind::Screenshot, "FILE"},
@@ -430,6 +431,8 @@ class LineParser {
       }
       case CommandKind::Pointer:
         return parsePointer();
+      case CommandKind::Autopilot:
+        return parseAutopilot();
       case CommandKind::Print: {
         Query query = parseQuery();
         finish();
@@ -535,6 +538,29 @@ class LineParser {
     pointer.y = number(next());
     finish();
     return pointer;
+  }
+
+  Payload parseAutopilot() {
+    Autopilot autopilot;
+    const Token& mode = next();
+    if (mode.raw == "on" || mode.raw == "hunt") {
+      autopilot.mode = mode.raw == "on" ? AutopilotMode::On : AutopilotMode::Hunt;
+      if (!atEnd()) {
+        const Token& seed = next();
+        std::optional<std::int32_t> v;
+        if (seed.kind == TokenKind::Word && isIntSyntax(seed.text)) v = toInt32(seed.text);
+        if (!v || *v < 0) fail("autopilot " + mode.raw + " needs a SEED from 0 up, got " + quoted(seed.raw));
+        autopilot.seed = std::uint32_t(*v);
+      }
+    } else if (mode.raw == "idle") {
+      autopilot.mode = AutopilotMode::Idle;
+    } else if (mode.raw == "off") {
+      autopilot.mode = AutopilotMode::Off;
+    } else {
+      fail("autopilot needs on, hunt, idle or off, got " + quoted(mode.raw));
+    }
+    finish();
+    return autopilot;
   }
 
   Query parseQuery() {

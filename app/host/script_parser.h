@@ -3,6 +3,7 @@
 // executor. The language is described in docs/automation.md; this file only reads it.
 
 #include <cassert>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -119,6 +120,16 @@ struct Pointer {
   double y = 0;  ///< screen pixels from the top edge
 };
 
+/// What autopilot does: play to win, play for the enemies only, only press START, or let go.
+enum class AutopilotMode { On, Hunt, Idle, Off };
+
+/// Payload of autopilot: on [SEED] | hunt [SEED] | idle | off.
+struct Autopilot {
+  AutopilotMode mode = AutopilotMode::On;
+  std::uint32_t seed = 1;  ///< on and hunt only; default 1
+  bool operator==(const Autopilot&) const = default;
+};
+
 /// The command word of a line; commandName() gives it as written.
 enum class CommandKind {
   PrefsClear,
@@ -135,6 +146,7 @@ enum class CommandKind {
   Release,
   Axis,
   Pointer,
+  Autopilot,
   Expect,
   Print,
   Screenshot,
@@ -148,9 +160,9 @@ enum class CommandKind {
 /// - double: dt SECONDS, seconds S
 /// - int: frames N
 /// - PrefsSet: prefs-set; Condition: expect, until; Call: call; Set: set; Ref: click;
-///   Axis: axis; Pointer: pointer; Query: print
+///   Axis: axis; Pointer: pointer; Autopilot: autopilot; Query: print
 using Payload = std::variant<std::monostate, std::string, double, int, PrefsSet, Condition, Call,
-                             Set, Ref, Axis, Pointer, Query>;
+                             Set, Ref, Axis, Pointer, Autopilot, Query>;
 
 /// One parsed line.
 struct Command {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "app/host/autopilot_driver.h"
 #include "app/host/game_host.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/reflect/class_info.h"
@@ -604,6 +605,16 @@ bool ScriptRunner::runCommand(const Command& c) {
       const Pointer& p = c.as<Pointer>();
       if (host_.pointer) host_.pointer(int(p.phase), float(p.x), float(p.y));
       else fail(c.line, c.text + ": this build has no pointer input");
+      return true;
+    }
+    case CommandKind::Autopilot: {
+      const Autopilot& a = c.as<Autopilot>();
+      using Mode = AutopilotDriver::Mode;
+      host_.autopilot().set(a.mode == AutopilotMode::On     ? Mode::Play
+                            : a.mode == AutopilotMode::Hunt ? Mode::Hunt
+                            : a.mode == AutopilotMode::Idle ? Mode::Idle
+                                                            : Mode::Off,
+                            a.seed);
       return true;
     }
     case CommandKind::Expect: {

@@ -31,6 +31,7 @@ class Controls {
   static constexpr uint64_t kKeySource = 2;      ///< keyboard buttons and key axes (sub: key code)
   static constexpr uint64_t kMouseSource = 3;    ///< mouse movement axes
   static constexpr uint64_t kPadSource = 4;      ///< gamepad buttons and sticks (sub: button/axis)
+  static constexpr uint64_t kAutopilotSource = 5;  ///< the host's autopilot (sub: which control)
   /// "Mouse X"/"Mouse Y" per pixel of mouse movement in a frame while the right button is held.
   static constexpr float kMouseSensitivity = 0.05f;
   /// Stick values below this magnitude count as 0; above it they are rescaled to 0..1.

@@ -117,6 +117,14 @@ std::string describe(const Command& c) {
           std::string(" ") + kPhases[static_cast<int>(k.phase)] + " " + num(k.x) + " " + num(k.y);
       break;
     }
+    case CommandKind::Autopilot: {
+      const auto& k = c.as<Autopilot>();
+      static const char* const kModes[] = {"on", "hunt", "idle", "off"};
+      out += std::string(" ") + kModes[static_cast<int>(k.mode)];
+      if (k.mode == AutopilotMode::On || k.mode == AutopilotMode::Hunt)
+        out += " seed=" + std::to_string(k.seed);
+      break;
+    }
     case CommandKind::Print:
       out += " " + describe(c.as<Query>());
       break;
@@ -186,6 +194,11 @@ TEST(ScriptParser, ParsesEveryCommand) {
       {"pointer down 640 360", "pointer down 640 360"},
       {"pointer move 700.5 .5", "pointer move 700.5 0.5"},
       {"pointer up 1e3 0", "pointer up 1000 0"},
+      {"autopilot on", "autopilot on seed=1"},
+      {"autopilot on 17", "autopilot on seed=17"},
+      {"autopilot hunt 3", "autopilot hunt seed=3"},
+      {"autopilot idle", "autopilot idle"},
+      {"autopilot off", "autopilot off"},
       {"print frame", "print frame"},
       {"print prefs.string \"Player Name\"", "print prefs.string<Player Name>"},
       {"print GameManager1.Instance.coins", "print ref(root[GameManager1] .Instance .coins)"},
@@ -289,6 +302,12 @@ TEST(ScriptParser, RejectsBadLinesWithAClearMessage) {
       {"axis \"Mouse X\" fast", "axis needs a number, got 'fast'"},
       {"pointer tap 1 2", "pointer needs down, move or up, got 'tap'"},
       {"pointer down 1", "pointer needs down|move|up X Y"},
+      {"autopilot", "autopilot needs on [SEED] | hunt [SEED] | idle | off"},
+      {"autopilot fly", "autopilot needs on, hunt, idle or off, got 'fly'"},
+      {"autopilot hunt x", "autopilot hunt needs a SEED from 0 up, got 'x'"},
+      {"autopilot on -3", "autopilot on needs a SEED from 0 up, got '-3'"},
+      {"autopilot on 1.5", "autopilot on needs a SEED from 0 up, got '1.5'"},
+      {"autopilot idle 2", "too many arguments at '2' (usage: autopilot on [SEED] | hunt [SEED] | idle | off)"},
       {"screenshot", "screenshot needs FILE"},
       {"focus away", "focus needs lost or gained, got 'away'"},
       {"focus lost now", "too many arguments at 'now'"},

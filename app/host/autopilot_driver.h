@@ -1,0 +1,51 @@
+#pragma once
+// The host's autopilot: each frame, in the input step, it looks at the level through the game's
+// eyes, lets the seeded pilot decide, and holds the named axes and buttons it chose, as a player's
+// stick and buttons would. It writes nothing else into the game.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/scene/world.h"
+#include "game/controls/autopilot_eyes.h"
+#include "toolkit/autopilot.h"
+
+namespace dq {
+class Controls;
+}
+
+namespace dq::host {
+
+class AutopilotDriver : public Subsystem {
+ public:
+  enum class Mode { Off, Play, Hunt, Idle };
+
+  AutopilotDriver(World& world, Controls& controls);
+  ~AutopilotDriver() override;
+
+  /// Starts playing (Play, or Hunt for the enemies only) or only pressing START (Idle) as a fresh
+  /// pilot of `seed`; Off lets go of everything it held.
+  void set(Mode mode, uint32_t seed = 1);
+  Mode mode() const { return mode_; }
+  const kit::Autopilot* pilot() const { return pilot_.get(); }
+  /// What the pilot last saw (empty outside a level).
+  const kit::AutopilotView& lastView() const { return view_; }
+  /// Seconds spent looking and deciding since it was set (for the benchmarks).
+  double busySeconds() const { return busy_; }
+
+  void beginFrame() override;
+
+ private:
+  void hold(const kit::AutopilotControls& c);
+
+  World& world_;
+  Controls& controls_;
+  Mode mode_ = Mode::Off;
+  std::unique_ptr<kit::Autopilot> pilot_;
+  game::AutopilotEyes eyes_;
+  kit::AutopilotView view_;
+  kit::AutopilotControls held_;
+  double busy_ = 0.0;
+};
+
+}  // namespace dq::host
