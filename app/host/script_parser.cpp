@@ -252,7 +252,7 @@ struct CommandInfo {
   std::string_view usage;  // arguments, as the reference writes them
 };
 
-constexpr std::array<CommandInfo, 19> kCommands{{
+constexpr std::array<CommandInfo, 20> kCommands{{
     {"prefs-clear", CommandKind::PrefsClear, ""},
     {"prefs-set", CommandKind::PrefsSet, "int|float|string KEY VALUE"},
     {"load", CommandKind::Load, "SCENE"},
