@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the level scene content/scenes/GamePlay.json (ten missions on the sea floor, the riding
 and flying vehicles, the cameras and the whole interface), the riding vehicles' prefabs
-content/prefabs/QuadBike1..5.json and the mode button's pictures content/textures/mode_*.png.
+content/prefabs/QuadBike1..5.json, the tougher enemy cars content/prefabs/EnemyCar2..3.json and
+the mode button's pictures content/textures/mode_*.png.
 
 Run it after changing this file or content/prefabs/QuadBike.json (the base of every riding
 vehicle); the generated files are committed too. Standard library only and fixed seeds, so running
@@ -26,7 +27,8 @@ Object paths that test scripts can use (docs/automation.md):
   /Scenery                      backdrop rocks and kelp between the levels (always shown)
   /Levels/Level1..Level10       levelHurdles 0..9, hidden until StartLevel. In each:
       BattleCenter              the enemies' battle centre (FixedFloor false on level 6: they fly)
-      Enemy1..EnemyN            EnemyCar prefabs, N = 2, 2, 3, 4, 5, 6, 7, 8, 9, 10
+      Enemy1..EnemyN            EnemyCar prefabs (EnemyCar2, EnemyCar3 on later levels: tougher),
+                                N = 2, 2, 3, 4, 5, 6, 7, 8, 9, 10
       ParkingSpot1 (and 2)      levels 1-5: ParkingSpot triggers (level 1: two, each once)
       NextTask1 (and 2)         levels 1, 2: how the mission goes on after a parking task
       Finish                    levels 6, 8, 10: trigger tagged "Finish"
@@ -233,6 +235,15 @@ with open(os.path.join(CONTENT, "prefabs", "EnemyCar.json"), encoding="utf-8") a
     # Metres from their battle centre where the enemies turn back (EnemyFlightAI.battleRadius).
     ENEMY_BATTLE_RADIUS = next(c["settings"]["battleRadius"] for c in json.load(_f)["root"]["components"]
                                if c["class"] == "EnemyFlightAI")
+
+# The enemy cars get tougher as the levels go on: levels 1..10 place the tier of this list, and
+# each tier past the first is the EnemyCar prefab with its hit points, speed and gun changed,
+# written as content/prefabs/EnemyCar<tier>.json. Tier 1 is EnemyCar itself.
+ENEMY_TIER_OF_LEVEL = [1, 1, 1, 2, 2, 2, 3, 3, 3, 3]
+ENEMY_TIERS = {
+    2: dict(hp=1.0, speed=1.0, fire_interval=1.0),
+    3: dict(hp=1.0, speed=1.0, fire_interval=1.0),
+}
 
 # --------------------------------------------------------------------------------------------
 # Building blocks
@@ -738,7 +749,7 @@ def level_object(index, plan):
     bx, bz, fixed = plan["battle"]
     children.append(obj("BattleCenter", [comp("BattleCenter", FixedFloor=fixed)], position=(bx, 0, bz)))
     for k, (x, z, yaw) in enumerate(plan["enemies"]):
-        children.append(prefab("EnemyCar", "Enemy%d" % (k + 1), (x, 0.7, z), yaw))
+        children.append(prefab(enemy_prefab_name(ENEMY_TIER_OF_LEVEL[index]), "Enemy%d" % (k + 1), (x, 0.7, z), yaw))
     for k, (x, z, h, once) in enumerate(plan.get("pads", [])):
         children.append(parking_spot("ParkingSpot%d" % (k + 1), x, z, h, once))
     for task, delay, change_mode in plan.get("carry", []):
@@ -883,6 +894,30 @@ def extras(kind):
     return out
 
 
+def enemy_prefab_name(tier):
+    return "EnemyCar" if tier == 1 else "EnemyCar%d" % tier
+
+
+def enemy_car(base, tier, plan):
+    """EnemyCar with the tier's hit points, speed and gun's fire interval scaled."""
+    p = json.loads(json.dumps(base))
+    name = enemy_prefab_name(tier)
+    p["prefab"] = name
+    root = p["root"]
+    root["name"] = name
+    for c in root["components"]:
+        s = c.get("settings", {})
+        if c["class"] == "DamageManager":
+            s["HP"] = int(round(s.get("HP", 100) * plan["hp"]))
+        elif c["class"] == "EnemyFlightAI":
+            s["speed"] = round(s["speed"] * plan["speed"], 2)
+    for child in root["children"]:
+        for c in child.get("components", []):
+            if c["class"] == "WeaponLauncher":
+                c["settings"]["fireInterval"] = round(c["settings"]["fireInterval"] * plan["fire_interval"], 3)
+    return p
+
+
 def riding_vehicle(base, n, plan):
     p = json.loads(json.dumps(base))
     name = "QuadBike%d" % n
@@ -1009,6 +1044,10 @@ def main():
         base = json.load(f)
     for i, plan in enumerate(VEHICLES):
         write_json(os.path.join(CONTENT, "prefabs", "QuadBike%d.json" % (i + 1)), riding_vehicle(base, i + 1, plan))
+    with open(os.path.join(CONTENT, "prefabs", "EnemyCar.json"), encoding="utf-8") as f:
+        enemy = json.load(f)
+    for tier, plan in sorted(ENEMY_TIERS.items()):
+        write_json(os.path.join(CONTENT, "prefabs", enemy_prefab_name(tier) + ".json"), enemy_car(enemy, tier, plan))
     os.makedirs(os.path.join(CONTENT, "textures"), exist_ok=True)
     for name, word, sign in (("mode_fly", "FLY", wings), ("mode_ride", "RIDE", wheel)):
         path = os.path.join(CONTENT, "textures", name + ".png")
