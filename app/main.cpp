@@ -12,6 +12,7 @@
 #include "app/host/script_parser.h"
 #include "app/host/script_runner.h"
 #include "engine/platform/sdl_platform.h"
+#include "game/combat/damage_manager.h"
 #include "game/core/manager.h"
 #include "game/level/pt07_game_play.h"
 #include "game/level/timer.h"
@@ -43,9 +44,14 @@ int reportAutopilot() {
   const float left = level && level->timerScript ? level->timerScript->time : 0.0f;
   const float limit = n >= 1 && n <= 10 ? game::PT07GamePlay::time[size_t(n - 1)] : 0.0f;
   const bool won = m->levelComplete && !m->gameOver;
-  std::printf("autopilot: level %d %s, %.1f s of %.0f left, %d of %d enemies destroyed\n", n,
-              won ? "won" : m->gameOver ? "lost" : "unfinished", double(left), double(limit), m->enemyKilled,
-              m->totalEnemy);
+  const game::DamageManager* hull = level ? level->playerDamageManager.get() : nullptr;
+  const char* how = won ? "won"
+                    : !m->gameOver ? "unfinished"
+                    : left <= 0.0f ? "lost (time over)"
+                    : !hull || hull->HP <= 0 ? "lost (destroyed)"
+                                            : "lost (in the brine)";
+  std::printf("autopilot: level %d %s, %.1f s of %.0f left, %d of %d enemies destroyed\n", n, how, double(left),
+              double(limit), m->enemyKilled, m->totalEnemy);
   return won ? 0 : 1;
 }
 

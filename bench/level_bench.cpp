@@ -1,10 +1,12 @@
 // One level of the "GamePlay" scene in full combat, through the real game host: how long the scene
 // takes to load (from the load request to the first frame of the briefing), then frames per
 // second with the level started, the player driving in circles with both guns firing and every
-// enemy of the level attacking. Nobody dies, so the load stays the same for the whole run.
+// enemy of the level attacking. Nobody dies, so the load stays the same for the whole run. With
+// --autopilot the seeded autopilot drives and shoots instead (as `deepquad --autopilot` does), and
+// its own cost per frame (looking at the level and deciding) is given too.
 //
 //   level_bench [--level N] [--vehicle N] [--frames N] [--warmup N] [--loads N] [--window]
-//               [--resolution WxH] [--data-dir DIR]
+//               [--resolution WxH] [--data-dir DIR] [--autopilot]
 //
 // Headless by default (logic and physics only). With --window it draws every frame into a window
 // of the given size with vsync off; run it with SDL_VIDEODRIVER=offscreen (or under xvfb-run) to
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/host/autopilot_driver.h"
 #include "app/host/game_host.h"
 #include "bench/game_bench_support.h"
 #include "engine/platform/sdl_platform.h"
@@ -44,6 +47,7 @@ struct Options {
   int warmup = 120;
   int loads = 5;
   bool window = false;
+  bool autopilot = false;
   int width = 1280;
   int height = 720;
   std::string dataDir = dq::bench::defaultDataDir("deepquad-level-bench");
@@ -52,8 +56,8 @@ struct Options {
 bool parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--window") {
-      o.window = true;
+    if (a == "--window" || a == "--autopilot") {
+      (a == "--window" ? o.window : o.autopilot) = true;
       continue;
     }
     if (i + 1 >= argc) return false;
@@ -100,7 +104,7 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, opt)) {
     std::fprintf(stderr,
                  "usage: level_bench [--level N] [--vehicle N] [--frames N] [--warmup N] [--loads N] "
-                 "[--window] [--resolution WxH] [--data-dir DIR]\n");
+                 "[--window] [--resolution WxH] [--data-dir DIR] [--autopilot]\n");
     return 2;
   }
   dq::host::HostOptions ho = dq::bench::hostOptions(opt.dataDir);
@@ -148,7 +152,9 @@ int main(int argc, char** argv) {
   const int enemiesAtStart = countTagged(world, "Enemy");
 
   // The player holds the throttle, weaves left and right and keeps both guns firing.
-  const bool canDrive = bool(host.setAxis) && bool(host.pressButton);
+  const bool canDrive = !opt.autopilot && bool(host.setAxis) && bool(host.pressButton);
+  // Hunting: it keeps fighting the (unkillable) cars instead of ending the level at the finish.
+  if (opt.autopilot) host.autopilot().set(dq::host::AutopilotDriver::Mode::Hunt, 1);
   if (canDrive) {
     host.setAxis("Vertical", 1.0f);
     host.pressButton("Fire1", true);
@@ -161,6 +167,7 @@ int main(int argc, char** argv) {
     steer(f);
     host.step();
   }
+  const double pilotBefore = host.autopilot().busySeconds();
   double total = 0.0;
   double worst = 0.0;
   long bulletSum = 0;
@@ -174,6 +181,7 @@ int main(int argc, char** argv) {
     bulletSum += countTagged(world, "Bullet") + countTagged(world, "EnemyBullet");
   }
   const long damage = damageTaken(world);
+  const double pilot = host.autopilot().busySeconds() - pilotBefore;
 
   std::printf("level %d, %s: load of GamePlay %.1f ms first, %.1f ms median of %d\n", opt.level,
               opt.window ? "drawn in a window" : "headless", loads.front() * 1000.0,
@@ -188,6 +196,9 @@ int main(int argc, char** argv) {
       "average; %ld hit points taken; %zu objects in the world\n",
       enemiesAtStart, countTagged(world, "Enemy"), countTagged(world, "TrafficCar"),
       double(bulletSum) / opt.frames, damage, world.objectCount());
+  if (opt.autopilot)
+    std::printf("the autopilot drove: %.1f us per frame of it looking and deciding\n",
+                pilot * 1e6 / opt.frames);
   host.shutdown();
   return enemiesAtStart > 0 ? 0 : 1;
 }

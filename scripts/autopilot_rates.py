@@ -19,7 +19,7 @@ import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-RESULT = re.compile(r"autopilot: level (\d+) (\w+), ([\d.]+) s of ([\d.]+) left, (\d+) of (\d+) enemies")
+RESULT = re.compile(r"autopilot: level (\d+) (\w+)(?: \(([^)]*)\))?, (-?[\d.]+) s of ([\d.]+) left, (\d+) of (\d+) enemies")
 
 
 def levels(text):
@@ -30,7 +30,8 @@ def levels(text):
 
 
 def run(game, level, seed):
-    """One run; (won, seconds left, level time, kills) or None when the game did not report."""
+    """One run; (won, seconds left, level time, kills, how it was lost) or None when the game did not
+    report."""
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     with tempfile.TemporaryDirectory(prefix="dq-rates-") as data:
         store = os.path.join(data, "store.scn")
@@ -43,7 +44,7 @@ def run(game, level, seed):
     m = RESULT.search(out)
     if not m:
         return None
-    return m.group(2) == "won", float(m.group(3)), float(m.group(4)), int(m.group(5))
+    return m.group(2) == "won", float(m.group(4)), float(m.group(5)), int(m.group(6)), m.group(3) or ""
 
 
 def main():
@@ -58,12 +59,13 @@ def main():
     with ThreadPoolExecutor(max_workers=args.jobs) as pool:
         results = dict(zip(wanted, pool.map(lambda ns: run(args.game, *ns), wanted)))
 
-    print("level  wins   median left   share of time   lost seeds")
+    print("level  wins   median left   share of time   lost seeds (d destroyed, b brine, t time over)")
     all_won = True
     for n in levels(args.levels):
         runs = [(s, results[(n, s)]) for s in range(1, args.seeds + 1)]
         won = [r for _, r in runs if r and r[0]]
-        lost = [s for s, r in runs if not r or not r[0]]
+        lost = ["%d%s" % (s, "" if not r else {"destroyed": "d", "in the brine": "b", "time over": "t"}.get(r[4], ""))
+                for s, r in runs if not r or not r[0]]
         all_won = all_won and not lost
         left = statistics.median([r[1] for r in won]) if won else 0.0
         limit = next((r[2] for _, r in runs if r), 0.0)

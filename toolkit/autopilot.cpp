@@ -41,6 +41,7 @@ constexpr float kEngageSpeed = 7.0f;
 constexpr float kNearHazardSpeed = 10.0f;
 constexpr double kSearchTime = 20.0;  // seconds an enemy out of sight is looked for where it went
 constexpr float kVehicleHalf = 1.3f;
+constexpr float kShoreDistance = 8.0f;  // metres from the brine a fight is held at
 constexpr float kReflexTime = 0.7f;  // seconds ahead the quad's path is checked for brine  // metres from the quad's middle to its furthest corner
 
 }  // namespace
@@ -193,10 +194,10 @@ bool Autopilot::blocked(const AutopilotView& v, glm::vec2 p) const {
   return false;
 }
 
-bool Autopilot::nearHazard(const AutopilotView& v, glm::vec2 p) const {
+bool Autopilot::nearHazard(const AutopilotView& v, glm::vec2 p, float margin) const {
   if (v.hazards)
     for (const AutopilotBox& b : *v.hazards)
-      if (b.contains(p, kHazardMargin)) return true;
+      if (b.contains(p, margin)) return true;
   return false;
 }
 
@@ -355,13 +356,15 @@ void Autopilot::drive(const AutopilotView& v, const Plan& plan, glm::vec3 self, 
     c.brake = true;  // nothing to go for: wait for the enemies to come back into sight
     return;
   }
-  // A target over the brine is fought from its shore: go no further than the last dry spot.
+  // A target over or by the brine is fought from well back on the shore (a ram throws the quad a
+  // few metres): go no further than the last spot that far from it.
   bool atShore = false;
-  if (plan.goal == Goal::Hunt && v.hazards) {
+  if ((plan.goal == Goal::Hunt || plan.goal == Goal::Search) && v.hazards) {
     glm::vec2 g = flat(goal);
     const glm::vec2 back = flat(self) - g;
     const float length = glm::length(back);
-    for (float s = 0.0f; s < length && nearHazard(v, g); s += 1.0f) g = flat(goal) + back * (s / length);
+    for (float s = 0.0f; s < length && nearHazard(v, g, kShoreDistance); s += 1.0f)
+      g = flat(goal) + back * (s / length);
     if (g != flat(goal)) {
       atShore = glm::length(g - flat(self)) < 3.0f;
       goal = {g.x, goal.y, g.y};
@@ -369,8 +372,27 @@ void Autopilot::drive(const AutopilotView& v, const Plan& plan, glm::vec3 self, 
   }
   const glm::vec2 to = flat(goal) - flat(self);
   const float distance = glm::length(to);
+  if (atShore && plan.goal == Goal::Search) {
+    c.brake = true;  // looked for as far as the shore: wait there
+    return;
+  }
   if (atShore) {
-    c.brake = true;
+    // Held on the shore: turn to face the target, creeping forward where that is dry (else
+    // backing off where that is), then stand and shoot.
+    const glm::vec3 target = lead(v, plan.target, self, v.gunSpeed);
+    const float face = turnTo(v.forward, v.right, flat(target) - flat(self));
+    if (std::fabs(face) < glm::radians(8.0f)) {
+      c.brake = true;
+      return;
+    }
+    const bool dryAhead = !nearHazard(v, flat(self) + flat(v.forward) * 4.0f, kHazardMargin);
+    const bool dryBehind = !nearHazard(v, flat(self) - flat(v.forward) * 4.0f, kHazardMargin);
+    if (!dryAhead && !dryBehind) {
+      c.brake = true;
+      return;
+    }
+    c.vertical = dryAhead ? 0.35f : -0.35f;
+    c.horizontal = (dryAhead ? 1.0f : -1.0f) * (face > 0.0f ? 1.0f : -1.0f);
     return;
   }
 
@@ -394,7 +416,7 @@ void Autopilot::drive(const AutopilotView& v, const Plan& plan, glm::vec3 self, 
   }
   if (std::fabs(speed) < 1.0f) stuckFor_ += dt;
   else stuckFor_ = 0.0f;
-  if (stuckFor_ > 1.5f && !nearHazard(v, flat(self) - flat(v.forward) * 3.0f)) {
+  if (stuckFor_ > 1.5f && !nearHazard(v, flat(self) - flat(v.forward) * 3.0f, kHazardMargin)) {
     stuckFor_ = 0.0f;
     reverseFor_ = 1.2f;
     reverseSteer_ = err > 0.0f ? -1.0f : 1.0f;

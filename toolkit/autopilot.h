@@ -116,7 +116,7 @@ class Autopilot {
   void fly(const AutopilotView& v, const Plan& plan, glm::vec3 self, float dt, AutopilotControls& c);
   void fireAt(const AutopilotView& v, glm::vec3 self, AutopilotControls& c);
   bool blocked(const AutopilotView& v, glm::vec2 p) const;
-  bool nearHazard(const AutopilotView& v, glm::vec2 p) const;
+  bool nearHazard(const AutopilotView& v, glm::vec2 p, float margin) const;
   bool clearLine(const AutopilotView& v, glm::vec2 from, glm::vec2 to) const;
   /// The way to `to` around what is in the way, as corner points; false when there is none.
   bool findPath(const AutopilotView& v, glm::vec2 from, glm::vec2 to);

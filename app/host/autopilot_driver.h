@@ -20,8 +20,11 @@ class AutopilotDriver : public Subsystem {
  public:
   enum class Mode { Off, Play, Hunt, Idle };
 
+  /// Joins `world`'s subsystems (after the input, so both settle in the same input step).
   AutopilotDriver(World& world, Controls& controls);
   ~AutopilotDriver() override;
+  AutopilotDriver(const AutopilotDriver&) = delete;  // deleted on purpose: the World holds it by address
+  AutopilotDriver& operator=(const AutopilotDriver&) = delete;
 
   /// Starts playing (Play, or Hunt for the enemies only) or only pressing START (Idle) as a fresh
   /// pilot of `seed`; Off lets go of everything it held.

@@ -489,6 +489,12 @@ class LineParser {
     return parseRefOrFail(token.text);
   }
 
+  // A plain 32-bit integer word, or nullopt.
+  static std::optional<std::int32_t> intWord(const Token& token) {
+    if (token.kind != TokenKind::Word || !isIntSyntax(token.text)) return std::nullopt;
+    return toInt32(token.text);
+  }
+
   Payload parsePrefsSet() {
     PrefsSet prefs;
     const Token& type = next();
@@ -505,8 +511,7 @@ class LineParser {
     const Token& value = next();
     switch (prefs.type) {
       case PrefType::Int: {
-        std::optional<std::int32_t> v;
-        if (value.kind == TokenKind::Word && isIntSyntax(value.text)) v = toInt32(value.text);
+        const std::optional<std::int32_t> v = intWord(value);
         if (!v) fail("prefs-set int needs a 32-bit integer VALUE, got " + quoted(value.raw));
         prefs.value = *v;
         break;
@@ -547,8 +552,7 @@ class LineParser {
       autopilot.mode = mode.raw == "on" ? AutopilotMode::On : AutopilotMode::Hunt;
       if (!atEnd()) {
         const Token& seed = next();
-        std::optional<std::int32_t> v;
-        if (seed.kind == TokenKind::Word && isIntSyntax(seed.text)) v = toInt32(seed.text);
+        const std::optional<std::int32_t> v = intWord(seed);
         if (!v || *v < 0) fail("autopilot " + mode.raw + " needs a SEED from 0 up, got " + quoted(seed.raw));
         autopilot.seed = std::uint32_t(*v);
       }
