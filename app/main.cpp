@@ -3,6 +3,7 @@
 // (docs/automation.md).
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -36,7 +37,8 @@ std::filesystem::path findContent(const std::string& flag, const char* argv0) {
 }
 
 // After the autopilot's level has ended, how it went, for the player watching and for scripts
-// that count wins: "autopilot: level 3 won, 412.3 s of 550 left".
+// that count wins: "autopilot: level 3 won, 412.3 s of 550 left, 3 of 3 enemies destroyed, hull 870 of
+// 1000".
 int reportAutopilot() {
   const game::Manager* m = game::Manager::Instance();
   const game::PT07GamePlay* level = game::PT07GamePlay::gamePlayScript.get();
@@ -50,8 +52,9 @@ int reportAutopilot() {
                     : left <= 0.0f ? "lost (time over)"
                     : !hull || hull->HP <= 0 ? "lost (destroyed)"
                                             : "lost (in the brine)";
-  std::printf("autopilot: level %d %s, %.1f s of %.0f left, %d of %d enemies destroyed\n", n, how, double(left),
-              double(limit), m->enemyKilled, m->totalEnemy);
+  std::printf("autopilot: level %d %s, %.1f s of %.0f left, %d of %d enemies destroyed, hull %d of %d\n", n, how,
+              double(left), double(limit), m->enemyKilled, m->totalEnemy, hull ? std::max(hull->HP, 0) : 0,
+              hull ? hull->HPmax : 0);
   return won ? 0 : 1;
 }
 

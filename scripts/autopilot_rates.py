@@ -19,7 +19,7 @@ import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-RESULT = re.compile(r"autopilot: level (\d+) (\w+)(?: \(([^)]*)\))?, (-?[\d.]+) s of ([\d.]+) left, (\d+) of (\d+) enemies")
+RESULT = re.compile(r"autopilot: level (\d+) (\w+)(?: \(([^)]*)\))?, (-?[\d.]+) s of ([\d.]+) left, (\d+) of (\d+) enemies destroyed, hull (\d+) of (\d+)")
 
 
 def levels(text):
@@ -44,7 +44,8 @@ def run(game, level, seed):
     m = RESULT.search(out)
     if not m:
         return None
-    return m.group(2) == "won", float(m.group(4)), float(m.group(5)), int(m.group(6)), m.group(3) or ""
+    hull = int(m.group(8)) / int(m.group(9)) if int(m.group(9)) else 0.0
+    return m.group(2) == "won", float(m.group(4)), float(m.group(5)), int(m.group(6)), m.group(3) or "", hull
 
 
 def main():
@@ -59,7 +60,7 @@ def main():
     with ThreadPoolExecutor(max_workers=args.jobs) as pool:
         results = dict(zip(wanted, pool.map(lambda ns: run(args.game, *ns), wanted)))
 
-    print("level  wins   median left   share of time   lost seeds (d destroyed, b brine, t time over)")
+    print("level  wins   median left   share of time   hull left   lost seeds (d destroyed, b brine, t time over)")
     all_won = True
     for n in levels(args.levels):
         runs = [(s, results[(n, s)]) for s in range(1, args.seeds + 1)]
@@ -70,8 +71,9 @@ def main():
         left = statistics.median([r[1] for r in won]) if won else 0.0
         limit = next((r[2] for _, r in runs if r), 0.0)
         share = left / limit if limit else 0.0
-        print("%5d  %2d/%-2d  %9.1f s   %12.0f %%   %s" % (n, len(won), len(runs), left, share * 100,
-                                                         " ".join(map(str, lost)) or "-"))
+        hull = statistics.median([r[5] for r in won]) if won else 0.0
+        print("%5d  %2d/%-2d  %9.1f s   %12.0f %%   %7.0f %%   %s" % (n, len(won), len(runs), left, share * 100,
+                                                                   hull * 100, " ".join(map(str, lost)) or "-"))
     return 0 if all_won else 1
 
 

@@ -241,8 +241,8 @@ with open(os.path.join(CONTENT, "prefabs", "EnemyCar.json"), encoding="utf-8") a
 # written as content/prefabs/EnemyCar<tier>.json. Tier 1 is EnemyCar itself.
 ENEMY_TIER_OF_LEVEL = [1, 1, 1, 2, 2, 2, 3, 3, 3, 3]
 ENEMY_TIERS = {
-    2: dict(hp=1.5, speed=1.0, fire_interval=0.9),
-    3: dict(hp=2.0, speed=1.05, fire_interval=0.85),
+    2: dict(hp=1.25, speed=1.0, fire_interval=1.0),
+    3: dict(hp=1.5, speed=1.0, fire_interval=0.9),
 }
 
 # --------------------------------------------------------------------------------------------
