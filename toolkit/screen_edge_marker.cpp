@@ -118,6 +118,9 @@ EdgePlacement drawEdgeMarker(const Camera& camera, glm::ivec2 screen, const GuiR
       if ((placed = clear())) break;
     }
   if (!placed) p = base;
+  // Whatever the search tried, the arrow itself stays whole on the screen.
+  p.x = std::clamp(p.x, area.x + box / 2, std::max(area.x + box / 2, area.x + area.width - box / 2));
+  p.y = std::clamp(p.y, area.y + box / 2, std::max(area.y + box / 2, area.y + area.height - box / 2));
   at.position = p;
   Gui::label(arrowBox(), arrowGlyph(at.direction), g);
   if (drawn) drawn->push_back(arrowBox());
