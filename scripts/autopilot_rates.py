@@ -72,7 +72,7 @@ def main():
         limit = next((r[2] for _, r in runs if r), 0.0)
         share = left / limit if limit else 0.0
         hull = statistics.median([r[5] for r in won]) if won else 0.0
-        print("%5d  %2d/%-2d  %9.1f s   %12.0f %%   %7.0f %%   %s" % (n, len(won), len(runs), left, share * 100,
+        print("%5d  %2d/%-2d  %9.1f s   %12.1f %%   %7.0f %%   %s" % (n, len(won), len(runs), left, share * 100,
                                                                    hull * 100, " ".join(map(str, lost)) or "-"))
     return 0 if all_won else 1
 
