@@ -749,8 +749,11 @@ def boundary(plan):
     warning = obj("Warning", [comp("Canvas", referenceResolution=[1920, 1080], matchWidthOrHeight=0.5, sortOrder=-1)],
                   active=False, children=[label("Text", "Turn back!", 76, (0.5, 0.5), (0, 210), (900, 110),
                                                 color=[1, 0.4, 0.2, 1])])
+    # The circle of a long level can pass the sea floor's edge; the floor's edge holds there.
+    edge = [FLOOR[0] / 2 - 2.0, FLOOR[1] / 2 - 2.0]
     return obj("Boundary", [comp("BattleBoundary", radius=round(boundary_radius(plan), 1), warnWidth=25.0,
-                                 turnRate=90.0, warning={"ref": "Warning", "from": "self"})],
+                                 turnRate=90.0, edgeMin=[-edge[0], -edge[1]], edgeMax=edge, edgeWidth=8.0,
+                                 warning={"ref": "Warning", "from": "self"})],
                children=[warning])
 
 

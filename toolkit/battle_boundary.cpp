@@ -22,14 +22,31 @@ void BattleBoundary::fixedUpdate() {
   glm::vec3 out = tt.position() - centre;
   out.y = 0.0f;
   distance_ = glm::length(out);
-  const float width = std::clamp(warnWidth, 0.01f, radius);
-  const float into = distance_ - (radius - width);  // metres into the band
-  if (into < 0.0f || !isFiniteVec(out) || distance_ < 1e-3f) return;
+  if (!isFiniteVec(out)) return;
+  // The circle's band, then the world edge's: whichever the vehicle is further into holds it.
+  float width = std::clamp(warnWidth, 0.01f, radius);
+  float into = distance_ - (radius - width);  // metres into the band
+  if (distance_ > 1e-3f) out /= distance_;
+  else into = -1.0f;
+  if (edgeMax.x > edgeMin.x && edgeMax.y > edgeMin.y) {
+    const float ew = std::max(edgeWidth, 0.01f);
+    const glm::vec3 p = tt.position();
+    const struct { float into; glm::vec3 out; } sides[] = {
+        {p.x - (edgeMax.x - ew), {1, 0, 0}}, {(edgeMin.x + ew) - p.x, {-1, 0, 0}},
+        {p.z - (edgeMax.y - ew), {0, 0, 1}}, {(edgeMin.y + ew) - p.z, {0, 0, -1}}};
+    for (const auto& side : sides)
+      if (side.into / ew > into / width) {
+        into = side.into;
+        width = ew;
+        out = side.out;
+      }
+  }
+  if (into < 0.0f) return;
   warned_ = true;
   auto* rb = t->getComponent<Rigidbody>();
   if (rb && rb->isKinematic()) return;  // held by something else (parked, riding a lift)
-  out /= distance_;
   const float share = std::min(1.0f, into / width);  // 0 where the band begins, 1 at the edge
+  const float beyond = into - width;                  // metres past the edge
   const float dt = time().deltaTime;
 
   // Turn the heading toward the centre about the vertical, so the driver or pilot comes back
@@ -49,13 +66,13 @@ void BattleBoundary::fixedUpdate() {
   }
 
   if (!rb) {
-    if (distance_ > radius) tt.setPosition(tt.position() - out * (distance_ - radius));
+    if (beyond > 0.0f) tt.setPosition(tt.position() - out * beyond);
     return;
   }
   const glm::vec3 v = rb->velocity();
   const float outward = glm::dot(v, out);
   float allowed = outward * (1.0f - share);
-  if (distance_ > radius) allowed = -returnSpeed * std::min(1.0f, (distance_ - radius) / 10.0f);
+  if (beyond > 0.0f) allowed = -returnSpeed * std::min(1.0f, beyond / 10.0f);
   if (outward > allowed) rb->setVelocity(v + out * (allowed - outward));
 }
 
@@ -87,6 +104,9 @@ void BattleBoundary::reflect(ClassBuilder<BattleBoundary>& c) {
       .field("warnWidth", &BattleBoundary::warnWidth)
       .field("turnRate", &BattleBoundary::turnRate)
       .field("returnSpeed", &BattleBoundary::returnSpeed)
+      .field("edgeMin", &BattleBoundary::edgeMin)
+      .field("edgeMax", &BattleBoundary::edgeMax)
+      .field("edgeWidth", &BattleBoundary::edgeWidth)
       .field("warning", &BattleBoundary::warning)
       .field("blinkPeriod", &BattleBoundary::blinkPeriod)
       .property("warned", &BattleBoundary::warned)

@@ -2,6 +2,7 @@
 // The edge of a level's battle area: a vehicle that reaches it is warned, turned round and held
 // inside, at any throttle, riding or flying.
 
+#include <glm/vec2.hpp>
 #include <string>
 
 #include "engine/core/object.h"
@@ -27,10 +28,15 @@ class BattleBoundary : public Component {
   float warnWidth = 25.0f;           ///< metres inside the edge where the warning and the pull begin
   float turnRate = 90.0f;            ///< degrees per second the heading is turned near the edge
   float returnSpeed = 6.0f;          ///< m/s inward beyond the edge, reached 10 m out
+  /// The world's own edge (world x and z, e.g. where the sea floor ends): the vehicle is held
+  /// inside it too, with a band of edgeWidth. Unset (max not above min): no such edge.
+  glm::vec2 edgeMin{0.0f}, edgeMax{0.0f};
+  float edgeWidth = 8.0f;            ///< metres inside the world's edge where its pull begins
   Ref<GameObject> warning;           ///< shown, blinking, while the vehicle is near the edge; may be none
   float blinkPeriod = 0.6f;          ///< seconds of one blink
 
-  /// True while the chased vehicle is within warnWidth of the edge or beyond it.
+  /// True while the chased vehicle is within warnWidth of the circle or edgeWidth of the world's
+  /// edge, or beyond either.
   bool warned() const { return warned_; }
   /// Metres of the chased vehicle from the centre at the last physics step, flat.
   float distance() const { return distance_; }

@@ -89,6 +89,27 @@ TEST_F(BattleBoundaryTest, AVehicleAtFullThrottleOutwardIsWarnedTurnedBackAndHel
   }
 }
 
+TEST_F(BattleBoundaryTest, WhereTheCirclePassesTheWorldsEdgeTheEdgeHoldsTheVehicle) {
+  // A long level's circle reaches past the end of the sea floor at z = 30: the quad driving out
+  // at full throttle stops short of the floor's end instead of driving off it.
+  ground(0.0f, {800.0f, 1.0f, 800.0f});
+  BattleBoundary& edge = boundary();
+  edge.edgeMin = {-400.0f, -400.0f};
+  edge.edgeMax = {400.0f, 30.0f};
+  edge.edgeWidth = 8.0f;
+  GameObject& v = vehicle("quad");
+  float farthest = -1e9f;
+  bool warned = false;
+  for (int i = 0; i < 20 * 50; ++i) {
+    frames(1);
+    farthest = std::max(farthest, v.transform().position().z);
+    warned = warned || edge.warned();
+  }
+  EXPECT_TRUE(warned);
+  EXPECT_LT(farthest, 30.0f + 1.5f) << "held at the world's edge, well inside the 55 m circle";
+  EXPECT_LT(v.transform().position().z, 28.0f) << "and turned back from it";
+}
+
 TEST_F(BattleBoundaryTest, AVehiclePutOutsideDriftsBackInAndAPausedGameHoldsEverything) {
   BattleBoundary& edge = boundary();
   GameObject& bike = vehicle("flying bike");
