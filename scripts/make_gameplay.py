@@ -913,13 +913,17 @@ def enemy_prefab_name(tier):
     return "EnemyCar" if tier == 1 else "EnemyCar%d" % tier
 
 
+def renamed_copy(base, name):
+    """A deep copy of the prefab `base`, named `name` (as prefab and as its root object)."""
+    p = json.loads(json.dumps(base))
+    p["prefab"] = name
+    p["root"]["name"] = name
+    return p, p["root"]
+
+
 def enemy_car(base, tier, plan):
     """EnemyCar with the tier's hit points, speed and gun's fire interval scaled."""
-    p = json.loads(json.dumps(base))
-    name = enemy_prefab_name(tier)
-    p["prefab"] = name
-    root = p["root"]
-    root["name"] = name
+    p, root = renamed_copy(base, enemy_prefab_name(tier))
     for c in root["components"]:
         s = c.get("settings", {})
         if c["class"] == "DamageManager":
@@ -934,11 +938,7 @@ def enemy_car(base, tier, plan):
 
 
 def riding_vehicle(base, n, plan):
-    p = json.loads(json.dumps(base))
-    name = "QuadBike%d" % n
-    p["prefab"] = name
-    root = p["root"]
-    root["name"] = name
+    p, root = renamed_copy(base, "QuadBike%d" % n)
     for c in root["components"]:
         s = c.setdefault("settings", {})
         if c["class"] == "BikeController":
