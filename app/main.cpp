@@ -15,6 +15,7 @@
 #include "engine/platform/sdl_platform.h"
 #include "game/combat/damage_manager.h"
 #include "game/core/manager.h"
+#include "game/core/stored_choice.h"
 #include "game/level/pt07_game_play.h"
 #include "game/level/timer.h"
 
@@ -44,7 +45,7 @@ int reportAutopilot() {
   const game::PT07GamePlay* level = game::PT07GamePlay::gamePlayScript.get();
   const int n = level ? level->currentLevel : 0;
   const float left = level && level->timerScript ? level->timerScript->time : 0.0f;
-  const float limit = n >= 1 && n <= 10 ? game::PT07GamePlay::time[size_t(n - 1)] : 0.0f;
+  const float limit = n >= 1 && n <= game::kLevelCount ? game::PT07GamePlay::time[size_t(n - 1)] : 0.0f;
   const bool won = m->levelComplete && !m->gameOver;
   const game::DamageManager* hull = level ? level->playerDamageManager.get() : nullptr;
   const char* how = won ? "won"
@@ -169,7 +170,7 @@ int main(int argc, char** argv) {
     while (!host.world().quitRequested()) {
       host.step();
       const double now = host.world().time().realtimeSinceStartup;
-      if (endedAt < 0.0 && (m->levelComplete || m->gameOver)) endedAt = now;
+      if (endedAt < 0.0 && m->levelEnded()) endedAt = now;
       if (endedAt >= 0.0 && now - endedAt > 1.0) break;
     }
     code = reportAutopilot();

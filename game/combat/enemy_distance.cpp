@@ -14,8 +14,7 @@ void EnemyDistance::start() {
 }
 
 void EnemyDistance::update() {
-  const Manager* m = Manager::Instance();
-  const bool over = m->levelComplete || m->gameOver;
+  const bool over = Manager::Instance()->levelEnded();
   if (dq::kit::EnemyFlightAI* ai = ai_.get()) ai->engaged = !over;
   if (over) {
     if (dq::kit::WeaponLauncher* gun = wp.get()) gun->setEnabled(false);

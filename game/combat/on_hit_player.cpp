@@ -13,7 +13,7 @@ namespace game {
 void OnHitPlayer::onCollisionEnter(const dq::Collision& collision) {
   dq::GameObject* other = collision.gameObject;
   if (!other || !other->compareTag("Player")) return;
-  if (const Manager* m = Manager::Instance(); m->levelComplete || m->gameOver) return;
+  if (Manager::Instance()->levelEnded()) return;
   if (!SoundOnHit.empty()) {
     static std::mt19937 pick(7u);
     const auto& clip =

@@ -48,7 +48,7 @@ bool boxOf(const dq::BoxCollider& box, AutopilotBox& out) {
   glm::vec3 az = t.transformDirection({0.0f, 0.0f, 1.0f});
   // Laid over (a pipe on its side): take the box's extent across the ground from whichever of its
   // axes lies flattest along each ground direction.
-  glm::vec2 a{ax.x, ax.z}, b{az.x, az.z};
+  glm::vec2 a{ax.x, ax.z};
   float ha = half.x, hb = half.z, hup = half.y * std::fabs(ay.y);
   if (std::fabs(ay.y) < 0.5f) {
     if (glm::length(glm::vec2(ay.x, ay.z)) > glm::length(a)) {
@@ -56,7 +56,6 @@ bool boxOf(const dq::BoxCollider& box, AutopilotBox& out) {
       ha = half.y;
       hup = half.x * std::fabs(ax.y) + half.z * std::fabs(az.y);
     } else {
-      b = {ay.x, ay.z};
       hb = half.y;
       hup = half.z * std::fabs(az.y) + half.x * std::fabs(ax.y);
     }
@@ -64,7 +63,6 @@ bool boxOf(const dq::BoxCollider& box, AutopilotBox& out) {
   if (glm::length(a) < 1e-4f) return false;
   out.centre = {centre.x, centre.z};
   out.axisX = glm::normalize(a);
-  (void)b;
   out.half = {ha, hb};
   out.bottom = centre.y - hup;
   out.top = centre.y + hup;
@@ -149,25 +147,25 @@ dq::kit::AutopilotView AutopilotEyes::see(double time) {
     if (weaponsOf_.get() != player) {
       weaponsOf_ = player;
       gunSpeed_ = gunRange_ = rocketSpeed_ = rocketRange_ = 0.0f;
+      rockets_ = nullptr;
       if (const auto* weapons = player->getComponent<dq::kit::WeaponSwitcher>(); weapons && weapons->WeaponLists) {
         const auto& list = *weapons->WeaponLists;
         if (list.size() > 0) rangeOf(list[0].get(), gunSpeed_, gunRange_);
-        if (list.size() > 1) rangeOf(list[1].get(), rocketSpeed_, rocketRange_);
+        if (list.size() > 1) {
+          rockets_ = list[1];
+          rangeOf(list[1].get(), rocketSpeed_, rocketRange_);
+        }
       }
     }
     v.gunSpeed = gunSpeed_;
     v.gunRange = gunRange_;
     v.rocketSpeed = rocketSpeed_;
     v.rocketRange = rocketRange_;
-    if (const auto* weapons = player->getComponent<dq::kit::WeaponSwitcher>(); weapons && weapons->WeaponLists &&
-                                                                              weapons->WeaponLists->size() > 1)
-      if (const dq::kit::WeaponLauncher* rockets = (*weapons->WeaponLists)[1].get()) v.rocketsHome = rockets->homing;
+    if (const dq::kit::WeaponLauncher* rockets = rockets_.get()) v.rocketsHome = rockets->homing;
   }
 
   // The level on show; its fixed things are learnt once.
-  dq::GameObject* shownLevel = nullptr;
-  for (const auto& h : level->levelHurdles)
-    if (h && h->activeInHierarchy()) shownLevel = h.get();
+  dq::GameObject* shownLevel = level->shownHurdles();
   if (!shownLevel) return v;
   if (level_.get() != shownLevel) learnLevel(*shownLevel);
   v.hazards = hazards_;

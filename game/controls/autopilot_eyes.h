@@ -8,6 +8,7 @@
 
 #include "engine/core/object.h"
 #include "toolkit/autopilot.h"
+#include "toolkit/weapon_launcher.h"
 
 namespace dq {
 class GameObject;
@@ -29,6 +30,7 @@ class AutopilotEyes {
   dq::Ref<dq::GameObject> finish_;
   dq::Ref<dq::GameObject> weaponsOf_;  // the vehicle whose weapons are learnt
   float gunSpeed_ = 0.0f, gunRange_ = 0.0f, rocketSpeed_ = 0.0f, rocketRange_ = 0.0f;
+  dq::Ref<dq::kit::WeaponLauncher> rockets_;  // its rocket launcher, whose lock the player sees
 };
 
 }  // namespace game

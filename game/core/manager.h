@@ -32,6 +32,11 @@ class Manager {
   glm::vec4 bodyMainColor{
       0.0f};  ///< body colour (RGBA, 0 to 1) for the car-colour applier; stays zero
 
+  /// The level has been won or lost.
+  bool levelEnded() const { return levelComplete || gameOver; }
+  /// The level's clock runs: neither ended nor paused (the briefing is the caller's to check).
+  bool levelRunning() const { return !pause && !levelEnded(); }
+
   /// Every field by its name, so the automation host can read and write `Manager.enemyKilled`.
   static void reflect(dq::ClassBuilder<Manager>& c);
 

@@ -36,14 +36,6 @@ glm::vec4 colourOf(const dq::GameObject& goal) {
   return goal.compareTag("Finish") ? glm::vec4(0.35f, 1.0f, 0.45f, 0.95f) : glm::vec4(1.0f, 0.85f, 0.2f, 0.95f);
 }
 
-// The shown hurdles group of the level being played.
-dq::GameObject* levelBeingPlayed(const PT07GamePlay& game) {
-  const int n = game.currentLevel;
-  if (n < 1 || n > int(game.levelHurdles.size())) return nullptr;
-  dq::GameObject* level = game.levelHurdles[size_t(n - 1)].get();
-  return level && level->activeInHierarchy() ? level : nullptr;
-}
-
 }  // namespace
 
 dq::GameObject* ObjectiveMarker::objectiveIn(dq::GameObject& level, const dq::GameObject* player) {
@@ -65,9 +57,8 @@ void ObjectiveMarker::lateUpdate() {
   PT07GamePlay* game = PT07GamePlay::gamePlayScript.get();
   const Manager* m = Manager::Instance();
   dq::GameObject* player = game ? game->mainPlayer.get() : nullptr;
-  dq::GameObject* level = game ? levelBeingPlayed(*game) : nullptr;
-  running_ = game && game->levelStarted && level && m && !m->pause && !m->gameOver &&
-             !m->levelComplete;
+  dq::GameObject* level = game ? game->shownHurdles() : nullptr;
+  running_ = game && game->levelStarted && level && m->levelRunning();
   current = running_ ? objectiveIn(*level, player) : nullptr;
   if (dq::kit::RadarMap* map = radar.get()) {
     map->objective = current;

@@ -121,9 +121,14 @@ void PT07GamePlay::update() {
 }
 
 void PT07GamePlay::onApplicationPause(bool paused) {
-  const Manager* m = Manager::Instance();
   // During the briefing, after the end and while already paused there is no running clock to stop.
-  if (paused && levelStarted && !m->pause && !m->gameOver && !m->levelComplete) Pause();
+  if (paused && levelStarted && Manager::Instance()->levelRunning()) Pause();
+}
+
+dq::GameObject* PT07GamePlay::shownHurdles() const {
+  if (currentLevel < 1 || currentLevel > int(levelHurdles.size())) return nullptr;
+  dq::GameObject* level = levelHurdles[size_t(currentLevel - 1)].get();
+  return level && level->activeInHierarchy() ? level : nullptr;
 }
 
 void PT07GamePlay::StartLevel() {

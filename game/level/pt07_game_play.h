@@ -91,6 +91,8 @@ class PT07GamePlay : public dq::Component {
   void onApplicationPause(bool paused) override;
 
   /// Ends the briefing: controls shown, the countdown given the level's time, hurdles shown.
+  /// The hurdles group of the level being played, while it is shown (from StartLevel on); else none.
+  dq::GameObject* shownHurdles() const;
   void StartLevel();
   /// Hides the minimap, the controls button and both control groups.
   void HideControlles();

@@ -13,16 +13,6 @@
 
 namespace game {
 
-namespace {
-
-// Markers show only while the level is played, never over the briefing, pause or result panels.
-bool levelRunning() {
-  const Manager* m = Manager::Instance();
-  return m && !m->pause && !m->gameOver && !m->levelComplete;
-}
-
-}  // namespace
-
 void HitFeedback::EnemyHit(dq::GameObject* enemy, bool killed) {
   ++enemyHits;
   if (enemy) {
@@ -39,12 +29,13 @@ void HitFeedback::PlayerHit() {
   flashUntil_ = time().time + double(flashTime);
 }
 
+// Markers show only while the level is played, never over the pause or result panels.
 bool HitFeedback::markerShown() const {
-  return time().time < markerUntil_ && levelRunning();
+  return time().time < markerUntil_ && Manager::Instance()->levelRunning();
 }
 
 float HitFeedback::flashAlpha() const {
-  if (flashTime <= 0.0f || !levelRunning()) return 0.0f;
+  if (flashTime <= 0.0f || !Manager::Instance()->levelRunning()) return 0.0f;
   return float(std::clamp((flashUntil_ - time().time) / double(flashTime), 0.0, 1.0));
 }
 
