@@ -19,12 +19,6 @@ namespace {
 
 constexpr float kMinReach = 1.0f;  // metres: closer than this the target fills the view
 
-bool within(const GameObject& o, const GameObject& root) {
-  for (const GameObject* p = &o; p; p = p->parent())
-    if (p == &root) return true;
-  return false;
-}
-
 /// 1 - e^(-dt/tau): the share of a gap an exponential ease closes in `dt`; tau 0 closes it all.
 float easeShare(float dt, float tau) {
   return tau > 0.0f ? 1.0f - std::exp(-std::max(dt, 0.0f) / tau) : 1.0f;
@@ -59,10 +53,10 @@ float ChaseCamera::freeLength(const GameObject& t, glm::vec3 pivot, glm::vec3 pl
   PhysicsWorld* physics = PhysicsWorld::of(world());
   if (!physics || !(length > 1e-4f)) return length;
   for (const RaycastHit& hit : physics->raycastAll(pivot, ray, length + clearance)) {
-    if (within(hit.collider->gameObject(), t)) continue;
+    if (hit.collider->gameObject().isWithin(t)) continue;
     // Cars and wrecks drive through the view and pass; rocks, walls and the floor stay.
     if (hit.rigidbody && !hit.rigidbody->isKinematic()) continue;
-    if (hit.rigidbody && within(hit.rigidbody->gameObject(), t)) continue;
+    if (hit.rigidbody && hit.rigidbody->gameObject().isWithin(t)) continue;
     return std::max(0.0f, hit.distance - clearance);
   }
   return length;

@@ -24,12 +24,6 @@ GameObject& bodyObject(Collider& c) {
   return rb ? rb->gameObject() : c.gameObject();
 }
 
-bool isWithin(const GameObject& o, const GameObject& root) {
-  for (const GameObject* p = &o; p; p = p->parent())
-    if (p == &root) return true;
-  return false;
-}
-
 }  // namespace
 
 void Projectile::launch(glm::vec3 direction, glm::vec3 carrierVelocity) {
@@ -87,7 +81,7 @@ void Projectile::fixedUpdate() {
       for (const RaycastHit& hit :
            physics->raycastAll(from - dir * kSkin, path, length + 2.0f * kSkin)) {
         GameObject& o = bodyObject(*hit.collider);
-        if (isWithin(o, gameObject()) || o.isPendingDestroy() || !actsOn(o)) continue;
+        if (o.isWithin(gameObject()) || o.isPendingDestroy() || !actsOn(o)) continue;
         transform().setPosition(hit.point);
         act(&o);
         return;
@@ -114,7 +108,7 @@ void Projectile::onTriggerEnter(Collider& other) {
   // Zones are triggers too; only a trigger collider of our own meeting a solid body is a hit.
   if (!actOnContact || acted_ || other.isTrigger()) return;
   GameObject& o = bodyObject(other);
-  if (!isWithin(o, gameObject()) && actsOn(o)) act(&o);
+  if (!o.isWithin(gameObject()) && actsOn(o)) act(&o);
 }
 
 void Projectile::act(GameObject* hit) {

@@ -62,6 +62,12 @@ std::string GameObject::path() const {
   return p;
 }
 
+bool GameObject::isWithin(const GameObject& ancestor) const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (o == &ancestor) return true;
+  return false;
+}
+
 GameObject* GameObject::root() {
   GameObject* o = this;
   while (o->parent_) o = o->parent_;

@@ -45,6 +45,8 @@ class GameObject final : public Object {
   /// Path from the root of its scene: "/Root/Child".
   std::string path() const;
   GameObject* root();
+  /// True when this is `ancestor` or lies anywhere below it.
+  bool isWithin(const GameObject& ancestor) const;
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }

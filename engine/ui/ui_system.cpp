@@ -53,12 +53,6 @@ void deliver(GameObject& o, F&& fn) {
   }
 }
 
-bool isWithin(const GameObject& o, const GameObject& ancestor) {
-  for (const GameObject* p = &o; p; p = p->parent())
-    if (p == &ancestor) return true;
-  return false;
-}
-
 std::string pointText(glm::vec2 p) {
   return "(" + std::to_string(int(std::lround(p.x))) + ", " + std::to_string(int(std::lround(p.y))) + ")";
 }
@@ -226,7 +220,7 @@ bool UiSystem::click(GameObject& object, std::string& error) {
             " (is it scaled to 0, or without a graphic that is a raycast target?)";
     return false;
   }
-  if (!isWithin(*hit, object) && !isWithin(object, *hit)) {
+  if (!hit->isWithin(object) && !object.isWithin(*hit)) {
     error = "'" + path + "' is covered by '" + hit->path() + "' at " + pointText(centre);
     return false;
   }

@@ -19,12 +19,6 @@ namespace game {
 
 namespace {
 
-bool rides(const dq::GameObject* player, const dq::GameObject& platform) {
-  for (const dq::GameObject* o = player; o; o = o->parent())
-    if (o == &platform) return true;
-  return false;
-}
-
 dq::GameObject* finishIn(dq::GameObject& level) {
   for (dq::GameObject* c : level.children())
     if (c->activeInHierarchy() && c->compareTag("Finish")) return c;
@@ -40,7 +34,7 @@ glm::vec4 colourOf(const dq::GameObject& goal) {
 
 dq::GameObject* ObjectiveMarker::objectiveIn(dq::GameObject& level, const dq::GameObject* player) {
   for (dq::GameObject* c : level.children())
-    if (c->activeInHierarchy() && c->name() == "Lift") return rides(player, *c) ? finishIn(level) : c;
+    if (c->activeInHierarchy() && c->name() == "Lift") return player && player->isWithin(*c) ? finishIn(level) : c;
   for (dq::GameObject* c : level.children()) {
     if (!c->activeInHierarchy()) continue;
     if (const auto* spot = c->getComponent<ParkingSpot>(); spot && !spot->used) return c;
