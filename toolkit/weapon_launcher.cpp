@@ -163,12 +163,36 @@ glm::vec3 WeaponLauncher::aimedDirection(glm::vec3 from, glm::vec3 direction, fl
   return glm::normalize(glm::quat(glm::normalize(axis), *led) * direction);
 }
 
-bool WeaponLauncher::isTargetable(const GameObject& o) const {
+bool WeaponLauncher::isTargetable(const GameObject& o, glm::vec3 from, float cone) const {
   if (!o.activeInHierarchy() || o.isPendingDestroy()) return false;
   if (std::find(targetTags->begin(), targetTags->end(), o.tag()) == targetTags->end()) return false;
-  const glm::vec3 to = o.transform().position() - transform().position();
-  const float d = glm::length(to);
-  return d <= lockDistance && angleBetween(transform().forward(), to) <= lockAngle;
+  const glm::vec3 to = o.transform().position() - from;
+  return glm::length(to) <= lockDistance && angleBetween(transform().forward(), to) <= cone;
+}
+
+namespace {
+
+GameObject* objectOf(GameObject* o) { return o; }
+GameObject* objectOf(const Ref<GameObject>& o) { return o.get(); }
+
+}  // namespace
+
+// `best` is the squared distance to beat, lowered to the one found.
+template <class Candidates>
+GameObject* WeaponLauncher::nearestTargetable(const Candidates& candidates, glm::vec3 from, float cone,
+                                              float& best) const {
+  GameObject* nearest = nullptr;
+  for (const auto& candidate : candidates) {
+    // A looked-up candidate may have died, been hidden or lost its tag (a wreck) since.
+    GameObject* o = objectOf(candidate);
+    if (!o || !isTargetable(*o, from, cone)) continue;
+    const glm::vec3 to = o->transform().position() - from;
+    if (const float d = glm::dot(to, to); d < best) {
+      best = d;
+      nearest = o;
+    }
+  }
+  return nearest;
 }
 
 void WeaponLauncher::updateLock() {
@@ -176,44 +200,20 @@ void WeaponLauncher::updateLock() {
     target = nullptr;
     return;
   }
-  if (GameObject* t = target.get(); t && isTargetable(*t)) return;
+  const glm::vec3 here = transform().position();
+  if (GameObject* t = target.get(); t && isTargetable(*t, here, lockAngle)) return;
   target = nullptr;
   float best = 1e30f;
-  const glm::vec3 here = transform().position();
-  for (const std::string& tag : *targetTags) {
-    for (GameObject* o : world().findGameObjectsWithTag(tag)) {
-      if (!isTargetable(*o)) continue;
-      const glm::vec3 to = o->transform().position() - here;
-      const float d = glm::dot(to, to);
-      if (d < best) {
-        best = d;
-        target = o;
-      }
-    }
-  }
+  for (const std::string& tag : *targetTags)
+    if (GameObject* o = nearestTargetable(world().findGameObjectsWithTag(tag), here, lockAngle, best)) target = o;
 }
 
 // The nearest target inside the lead cone, within lock distance.
 void WeaponLauncher::updateAimTarget() {
   aimTarget = nullptr;
   if (leadCone <= 0.0f) return;
-  const glm::vec3 here = muzzlePosition();
-  const glm::vec3 axis = transform().forward();
   float best = 1e30f;
-  for (const Ref<GameObject>& ref : aimCandidates_.get(world(), *targetTags)) {
-    GameObject* o = ref.get();
-    // A candidate may have died, been hidden or lost its tag (a wreck) since the lookup.
-    if (!o || !o->activeInHierarchy() || o->isPendingDestroy() ||
-        std::find(targetTags->begin(), targetTags->end(), o->tag()) == targetTags->end())
-      continue;
-    const glm::vec3 to = o->transform().position() - here;
-    const float d = glm::length(to);
-    if (d > lockDistance || angleBetween(axis, to) > leadCone) continue;
-    if (d < best) {
-      best = d;
-      aimTarget = o;
-    }
-  }
+  aimTarget = nearestTargetable(aimCandidates_.get(world(), *targetTags), muzzlePosition(), leadCone, best);
 }
 
 void WeaponLauncher::update() {

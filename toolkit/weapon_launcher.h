@@ -85,7 +85,10 @@ class WeaponLauncher : public Component {
   bool settingsUsable();
   void finishReload();
   void fireOne(glm::vec3 position, glm::vec3 direction);
-  bool isTargetable(const GameObject& o) const;
+  /// Alive, shown, bearing a target tag, within lockDistance of `from` and `cone` degrees of ahead.
+  bool isTargetable(const GameObject& o, glm::vec3 from, float cone) const;
+  template <class Candidates>
+  GameObject* nearestTargetable(const Candidates& candidates, glm::vec3 from, float cone, float& best) const;
   void updateLock();
   void updateAimTarget();
   glm::vec3 aimedDirection(glm::vec3 from, glm::vec3 direction, float roundSpeed) const;
