@@ -16,7 +16,9 @@ void CameraRotateEffect::start() {
   invoke("StopIt", kDollySeconds);
 }
 
-void CameraRotateEffect::StopIt() { stop = true; }
+void CameraRotateEffect::StopIt() {
+  stop = true;
+}
 
 void CameraRotateEffect::update() {
   const float dt = time().deltaTime;

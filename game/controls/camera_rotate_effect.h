@@ -17,7 +17,7 @@ namespace game {
 
 class CameraRotateEffect : public dq::Component {
  public:
-  float speed = 0.0f;              ///< sideways units per second to its right; negative: the other way
+  float speed = 0.0f;  ///< sideways units per second to its right; negative: the other way
   dq::Ref<dq::GameObject> target;  ///< what it keeps facing; none: it only moves
   bool stop = false;               ///< the dolly-out has ended
 

@@ -9,7 +9,7 @@ namespace game {
 
 class CameraRotateEffect2 : public dq::Component {
  public:
-  float speed = 0.0f;              ///< sideways units per second to its right; negative: the other way
+  float speed = 0.0f;  ///< sideways units per second to its right; negative: the other way
   dq::Ref<dq::GameObject> target;  ///< what it keeps facing; none: it only moves
   bool stop = false;               ///< cleared when it first runs; unused otherwise
 

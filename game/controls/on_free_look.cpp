@@ -25,6 +25,8 @@ void OnFreeLook::update() {
   dq::Log::info(std::string("Touch Position : ") + position);
 }
 
-void OnFreeLook::reflect(dq::ClassBuilder<OnFreeLook>& c) { c.name("OnFreeLook").base<dq::Component>(); }
+void OnFreeLook::reflect(dq::ClassBuilder<OnFreeLook>& c) {
+  c.name("OnFreeLook").base<dq::Component>();
+}
 
 }  // namespace game

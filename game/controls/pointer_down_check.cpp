@@ -5,7 +5,9 @@
 
 namespace game {
 
-void PointerDownCheck::awake() { slider = gameObject().getComponent<dq::Slider>(); }
+void PointerDownCheck::awake() {
+  slider = gameObject().getComponent<dq::Slider>();
+}
 
 void PointerDownCheck::onPointerDown(const dq::PointerEvent&) {
   pressing = true;
@@ -19,7 +21,9 @@ void PointerDownCheck::onPointerUp(const dq::PointerEvent&) {
   if (dq::Slider* s = slider.get()) s->setValue(0.5f);
 }
 
-void PointerDownCheck::OnPress(int pressed) { pressing = pressed != 0; }
+void PointerDownCheck::OnPress(int pressed) {
+  pressing = pressed != 0;
+}
 
 void PointerDownCheck::reflect(dq::ClassBuilder<PointerDownCheck>& c) {
   c.name("PointerDownCheck")

@@ -14,7 +14,7 @@ namespace game {
 
 class DummyModels3 : public dq::Component {
  public:
-  int32_t id = 0;  ///< model number from 1: entry id - 1 of its material lists
+  int32_t id = 0;                    ///< model number from 1: entry id - 1 of its material lists
   dq::Ref<VehicleData> vehicleData;  ///< the catalogue, found when it first runs
 
   void start() override;

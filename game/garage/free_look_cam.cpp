@@ -121,7 +121,8 @@ void FreeLookCam::handleRotationMovement() {
     if (pivot)
       pivot->transform().setLocalRotation(
           slerpClamped(pivot->transform().localRotation(), m_PivotTargetRot, t));
-    transform().setLocalRotation(slerpClamped(transform().localRotation(), m_TransformTargetRot, t));
+    transform().setLocalRotation(
+        slerpClamped(transform().localRotation(), m_TransformTargetRot, t));
   } else {
     if (pivot) pivot->transform().setLocalRotation(m_PivotTargetRot);
     transform().setLocalRotation(m_TransformTargetRot);

@@ -3,7 +3,9 @@
 namespace game {
 
 void GetStickerColor::reflect(dq::ClassBuilder<GetStickerColor>& c) {
-  c.name("GetStickerColor").base<dq::Component>().field("stickerColor", &GetStickerColor::stickerColor);
+  c.name("GetStickerColor")
+      .base<dq::Component>()
+      .field("stickerColor", &GetStickerColor::stickerColor);
 }
 
 }  // namespace game

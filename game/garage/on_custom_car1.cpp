@@ -6,8 +6,12 @@
 
 namespace game {
 
-void OnCustomCar1::start() { showStoredChild(gameObject(), kCustomCar1); }
+void OnCustomCar1::start() {
+  showStoredChild(gameObject(), kCustomCar1);
+}
 
-void OnCustomCar1::reflect(dq::ClassBuilder<OnCustomCar1>& c) { c.name("OnCustomCar1").base<dq::Component>(); }
+void OnCustomCar1::reflect(dq::ClassBuilder<OnCustomCar1>& c) {
+  c.name("OnCustomCar1").base<dq::Component>();
+}
 
 }  // namespace game

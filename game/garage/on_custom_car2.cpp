@@ -6,8 +6,12 @@
 
 namespace game {
 
-void OnCustomCar2::start() { showStoredChild(gameObject(), kCustomCar2); }
+void OnCustomCar2::start() {
+  showStoredChild(gameObject(), kCustomCar2);
+}
 
-void OnCustomCar2::reflect(dq::ClassBuilder<OnCustomCar2>& c) { c.name("OnCustomCar2").base<dq::Component>(); }
+void OnCustomCar2::reflect(dq::ClassBuilder<OnCustomCar2>& c) {
+  c.name("OnCustomCar2").base<dq::Component>();
+}
 
 }  // namespace game

@@ -22,7 +22,8 @@ class StickerColor : public dq::Component {
   static void reflect(dq::ClassBuilder<StickerColor>& c);
 
  private:
-  int warned_ = 0;  // the bad stored value last warned about, so a bad value warns once, not per frame
+  int warned_ =
+      0;  // the bad stored value last warned about, so a bad value warns once, not per frame
 };
 
 }  // namespace game

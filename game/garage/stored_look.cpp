@@ -115,9 +115,9 @@ void applyDisplayLook(dq::GameObject& owner, VehicleData* data, int id, LookMate
   applyColor(mats.tyre, data->tyreColors, readStored(prefs, keys.tyreColor), keys.tyreColor, owner,
              "tyreColors");
   if (GetStickerColor* holder = owner.getComponent<GetStickerColor>())
-    if (const glm::vec4* tint = storedEntry(data->stickerColors,
-                                            readStored(prefs, keys.stickerColor),
-                                            keys.stickerColor, owner, "stickerColors"))
+    if (const glm::vec4* tint =
+            storedEntry(data->stickerColors, readStored(prefs, keys.stickerColor),
+                        keys.stickerColor, owner, "stickerColors"))
       holder->stickerColor = *tint;
 }
 

@@ -70,7 +70,8 @@ TEST_F(CameraRotateEffectTest, BothCircleTheTargetFacingItTheWayTheSpeedSays) {
     const glm::vec3 p = cam.transform().position();
     // Starting behind the bike (at -z) and facing it, a slide to its right goes toward +x.
     const float turned = std::atan2(p.x, -p.z);
-    EXPECT_GT(turned * c.speed, 4.0f) << "it went round, about 24 units of arc, the way of the sign";
+    EXPECT_GT(turned * c.speed, 4.0f)
+        << "it went round, about 24 units of arc, the way of the sign";
     EXPECT_NEAR(facing(cam), 1.0f, 1e-4f);
     const float base = c.dolly ? 10.0f + 4.41f : 10.0f;
     EXPECT_GT(distance(cam), base) << "each step is a tangent: a slow outward spiral";

@@ -29,7 +29,8 @@ class TouchPadTest : public GarageTest {
     p->orbitYSpeed = ySpeed;
     p->minOrbitY = -10.0f;
     p->maxOrbitY = 60.0f;
-    image(canvas(), "TouchArea", {0, 0}, {1920, 1080}).addComponent<dq::PointerRelay>()->target = &cam;
+    image(canvas(), "TouchArea", {0, 0}, {1920, 1080}).addComponent<dq::PointerRelay>()->target =
+        &cam;
     return *p;
   }
   /// The camera's heading laid flat, and the flat direction from it to the target.
@@ -81,10 +82,12 @@ TEST_F(PointerDownCheckTest, ButtonsShrinkWhilePressedAndSlidersSpringBackToTheM
     bool pressState, slider;
     float heldScale;
   };
-  const Case cases[] = {{true, false, 0.9f}, {false, false, 1.0f}, {true, true, 0.9f}, {false, true, 1.0f}};
+  const Case cases[] = {
+      {true, false, 0.9f}, {false, false, 1.0f}, {true, true, 0.9f}, {false, true, 1.0f}};
   dq::GameObject& c = canvas();
   for (const Case& k : cases) {
-    SCOPED_TRACE(std::string(k.pressState ? "shrinks" : "still") + (k.slider ? ", slider" : ", button"));
+    SCOPED_TRACE(std::string(k.pressState ? "shrinks" : "still") +
+                 (k.slider ? ", slider" : ", button"));
     dq::GameObject& element = image(c, "Control", {100, 100}, {400, 100});
     dq::Slider* slider = k.slider ? element.addComponent<dq::Slider>() : nullptr;
     std::vector<float> seen;

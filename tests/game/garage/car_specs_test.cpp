@@ -92,8 +92,9 @@ TEST_F(CarSpecsTest, StoredValuesBeyondTheListsSelectNothingAndWarn) {
       {"Tyre3", -2, "Tyre3 = -2 on /Bike3 is beyond the 2 entries of tyreTextures"},
       {"TyreColor3", 3, "TyreColor3 = 3 on /Bike3 is beyond the 2 entries of tyreColors"},
       {"CurrentSticker3", 8, "CurrentSticker3 = 8 on /Bike3 is beyond the 7 entries"},
-      {"StickerColor3", 4, "StickerColor3 = 4 on /Bike3/Chassis/Body/Stickers/Set0/Image is beyond "
-                           "the 3 entries of stickerColors"},
+      {"StickerColor3", 4,
+       "StickerColor3 = 4 on /Bike3/Chassis/Body/Stickers/Set0/Image is beyond "
+       "the 3 entries of stickerColors"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -120,7 +121,8 @@ TEST_F(CarSpecsTest, StoredValuesBeyondTheListsSelectNothingAndWarn) {
     EXPECT_EQ(tyreMat.color(), key == "TyreColor3" ? kAuthored : data.tyreColors[1]);
     EXPECT_EQ(shownStickers(b), key == "CurrentSticker3" ? "0000000" : "1000000");
     if (key != "CurrentSticker3") {
-      EXPECT_EQ(stickerTint(b, 0), key == "StickerColor3" ? glm::vec4(1.0f) : data.stickerColors[2]);
+      EXPECT_EQ(stickerTint(b, 0),
+                key == "StickerColor3" ? glm::vec4(1.0f) : data.stickerColors[2]);
     }
     EXPECT_EQ(stored(c.key), c.value) << "a bad value is reported, not rewritten";
     ASSERT_EQ(log.lines().size(), 1u) << "one warning, also for the per-frame tint";

@@ -58,10 +58,10 @@ TEST_F(DisplayModelsTest, EachMemberPaintsItsOwnListsWithItsOwnSet) {
   const Case cases[] = {
       {"DummyModels", [](dq::GameObject& o, int id) { o.addComponent<DummyModels>()->id = id; }, 1,
        &VehicleData::carMats2, &VehicleData::tyreMats2},
-      {"DummyModels2", [](dq::GameObject& o, int id) { o.addComponent<DummyModels2>()->id = id; }, 2,
-       &VehicleData::carMats2, &VehicleData::tyreMats2},
-      {"DummyModels3", [](dq::GameObject& o, int id) { o.addComponent<DummyModels3>()->id = id; }, 2,
-       &VehicleData::carMats3, &VehicleData::tyreMats3},
+      {"DummyModels2", [](dq::GameObject& o, int id) { o.addComponent<DummyModels2>()->id = id; },
+       2, &VehicleData::carMats2, &VehicleData::tyreMats2},
+      {"DummyModels3", [](dq::GameObject& o, int id) { o.addComponent<DummyModels3>()->id = id; },
+       2, &VehicleData::carMats3, &VehicleData::tyreMats3},
       {"SpecsModel1", [](dq::GameObject& o, int id) { o.addComponent<SpecsModel1>()->id = id; }, 1,
        &VehicleData::carMats, &VehicleData::tyreMats},
       {"SpecsModel2", [](dq::GameObject& o, int id) { o.addComponent<SpecsModel2>()->id = id; }, 2,
@@ -120,9 +120,11 @@ TEST_F(DisplayModelsTest, NothingStoredSelectsNothingQuietlyAndBadValuesWarn) {
   EXPECT_EQ(shownStickers(bad), "000");
   EXPECT_EQ(holder->stickerColor, glm::vec4(0.3f, 0.3f, 0.3f, 1.0f));
   EXPECT_EQ(data.tyreMats3[0]->mainTexture(), data.tyreTextures[0]) << "the good value still shows";
-  EXPECT_EQ(log.count("ColorModel2 = 4 on /Bad is beyond the 3 entries of carColors; left unchanged"), 1);
+  EXPECT_EQ(
+      log.count("ColorModel2 = 4 on /Bad is beyond the 3 entries of carColors; left unchanged"), 1);
   EXPECT_TRUE(log.contains("StickerModel2 = 4 on /Bad is beyond the 3 entries"));
-  EXPECT_TRUE(log.contains("StickerColorModel2 = 7 on /Bad is beyond the 3 entries of stickerColors"));
+  EXPECT_TRUE(
+      log.contains("StickerColorModel2 = 7 on /Bad is beyond the 3 entries of stickerColors"));
 }
 
 TEST_F(DisplayModelsTest, AStickerImageCopiesTheHolderOnceWhenItFirstRuns) {
@@ -134,7 +136,8 @@ TEST_F(DisplayModelsTest, AStickerImageCopiesTheHolderOnceWhenItFirstRuns) {
   EXPECT_EQ(stickerTint(m, 0), data.stickerColors[1]);
   holder->stickerColor = {0, 0, 0, 1};
   frames(2);
-  EXPECT_EQ(stickerTint(m, 0), data.stickerColors[1]) << "later changes of the holder do not reach it";
+  EXPECT_EQ(stickerTint(m, 0), data.stickerColors[1])
+      << "later changes of the holder do not reach it";
 }
 
 TEST_F(DisplayModelsTest, AssignCarColorPaintsItsOwnCopyWithTheManagersColour) {
@@ -167,7 +170,8 @@ TEST_F(DisplayModelsTest, CustomCarSwitchesShowTheStoredChild) {
     dq::GameObject* shows[2];
     for (int n = 0; n < 2; ++n) {
       dq::GameObject& o = world.createGameObject("Custom" + std::to_string(n + 1));
-      for (int i = 0; i < 3; ++i) world.createGameObject("Car" + std::to_string(i), &o).setActive(false);
+      for (int i = 0; i < 3; ++i)
+        world.createGameObject("Car" + std::to_string(i), &o).setActive(false);
       if (n == 0)
         o.addComponent<OnCustomCar1>();
       else

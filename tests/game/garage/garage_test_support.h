@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/input/touch_stick.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -24,7 +25,6 @@
 #include "engine/ui/ui_system.h"
 #include "game/core/manager.h"
 #include "game/game_components.h"
-#include "engine/input/touch_stick.h"
 #include "game/garage/assign_sticker_color.h"
 #include "game/garage/free_look_cam.h"
 #include "game/garage/sticker_color.h"
