@@ -106,6 +106,12 @@ TEST_F(PointerDownCheckTest, ButtonsShrinkWhilePressedAndSlidersSpringBackToTheM
     input.pointerMove(1, at(400, 150));
     frames(1);
     EXPECT_TRUE(check->pressing) << "held while the finger moves";
+    // The press notification alone sets the flag and leaves the scale alone.
+    world.sendMessage(element, "OnPress", 0);
+    EXPECT_FALSE(check->pressing);
+    EXPECT_EQ(element.transform().localScale(), glm::vec3(k.heldScale, k.heldScale, 1.0f));
+    world.sendMessage(element, "OnPress", 1);
+    EXPECT_TRUE(check->pressing);
     input.pointerUp(1, at(400, 150));
     frames(1);
     EXPECT_FALSE(check->pressing);
@@ -114,6 +120,7 @@ TEST_F(PointerDownCheckTest, ButtonsShrinkWhilePressedAndSlidersSpringBackToTheM
       EXPECT_FLOAT_EQ(slider->value(), 0.5f);
       EXPECT_EQ(seen.back(), 0.5f) << "the listeners hear the recentring";
     }
+    EXPECT_TRUE(log.lines().empty()) << "the press notifications reach it without complaint";
     world.destroy(element);
     frames(1);
   }

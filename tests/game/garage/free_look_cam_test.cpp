@@ -8,6 +8,13 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/content/asset_library.h"
+#include "engine/content/scene_loader.h"
+#include "engine/render/render_assets.h"
+#include "engine/render/render_components.h"
+#include "game/controls/my_touch_pad.h"
+#include "game/controls/on_free_look.h"
+#include "game/garage/car_specs.h"
 #include "tests/game/garage/garage_test_support.h"
 
 namespace game::test {
@@ -166,6 +173,41 @@ TEST_F(FreeLookCamTest, LocksTheMousePointerWhileEnabledWhenAsked) {
   input.pointerUp(dq::Input::kMousePointer, {10, 10});
   frames(1);
   EXPECT_TRUE(input.cursorLocked());
+}
+
+// The garage scene's content names these classes and settings; a misspelt one refuses the load.
+TEST_F(FreeLookCamTest, AGarageSceneFileSetsTheRigTheTouchAreaAndTheBikes) {
+  const char* const kScene = R"({"scene": "Garage", "objects": [
+    {"name": "Quad3", "tag": "Player", "transform": {"position": [0, 0, 4]},
+     "components": [{"class": "CarSpecs", "settings": {"id": 3}}]},
+    {"name": "FreeLook", "components": [
+      {"class": "FreeLookCam", "settings": {"m_TurnSpeed": 2, "m_TiltMax": 30, "m_TiltMin": 10,
+        "m_TurnSmoothing": 0, "m_UpdateType": 1}},
+      {"class": "OnFreeLook"}],
+     "children": [{"name": "Pivot", "children": [{"name": "Camera", "components": [
+       {"class": "Camera"},
+       {"class": "MyTouchPad", "settings": {"target": {"ref": "/Quad3"}, "orbitXSpeed": 1,
+         "minOrbitY": -10, "maxOrbitY": 60}}]}]}]}
+  ]})";
+  dq::registerRenderComponents();
+  dq::AssetLibrary assets;
+  dq::registerRenderAssets(assets, "/nonexistent");
+  world.addScene("Garage", dq::sceneTextBuilder(kScene, "Garage.json", assets));
+  std::string error;
+  ASSERT_TRUE(world.loadSceneNow("Garage", error)) << error;
+  frames(2);
+  auto* cam = world.find("FreeLook")->getComponent<FreeLookCam>();
+  ASSERT_NE(cam, nullptr);
+  EXPECT_EQ(cam->m_TurnSpeed, 2.0f);
+  EXPECT_EQ(cam->m_TiltMax, 30.0f);
+  EXPECT_EQ(cam->m_Pivot.get(), world.find("FreeLook/Pivot"));
+  EXPECT_EQ(cam->m_Target.get(), world.find("Quad3")) << "the automatic target";
+  auto* pad = world.find("FreeLook/Pivot/Camera")->getComponent<MyTouchPad>();
+  ASSERT_NE(pad, nullptr);
+  EXPECT_EQ(pad->target.get(), world.find("Quad3"));
+  EXPECT_EQ(pad->maxOrbitY, 60.0f);
+  EXPECT_EQ(world.find("Quad3")->getComponent<CarSpecs>()->id, 3);
+  EXPECT_EQ(stored("CarColor3"), 1);
 }
 
 }  // namespace
