@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/host/script_tokenizer.h"
+#include "engine/render/quality_governor.h"
 
 namespace dq::host {
 
@@ -252,7 +253,7 @@ struct CommandInfo {
   std::string_view usage;  // arguments, as the reference writes them
 };
 
-constexpr std::array<CommandInfo, 20> kCommands{{
+constexpr std::array<CommandInfo, 21> kCommands{{
     {"prefs-clear", CommandKind::PrefsClear, ""},
     {"prefs-set", CommandKind::PrefsSet, "int|float|string KEY VALUE"},
     {"load", CommandKind::Load, "SCENE"},
@@ -272,6 +273,7 @@ constexpr std::array<CommandInfo, 20> kCommands{{
     {"print", CommandKind::Print, "QUERY"},
     {"screenshot", CommandKind::Screenshot, "FILE"},
     {"focus", CommandKind::Focus, "lost|gained"},
+    {"quality", CommandKind::Quality, "low|high|auto"},
     {"quit", CommandKind::Quit, ""},
 }};
 
@@ -372,6 +374,13 @@ class LineParser {
         const Token& token = next();
         if (token.kind != TokenKind::Word || (token.text != "lost" && token.text != "gained"))
           fail("focus needs lost or gained, got " + quoted(token.raw));
+        finish();
+        return token.text;
+      }
+      case CommandKind::Quality: {
+        const Token& token = next();
+        if (token.kind != TokenKind::Word || !parseQualityMode(token.text))
+          fail("quality needs low, high or auto, got " + quoted(token.raw));
         finish();
         return token.text;
       }

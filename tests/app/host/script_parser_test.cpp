@@ -75,6 +75,7 @@ std::string describe(const Command& c) {
     case CommandKind::Release:
     case CommandKind::Screenshot:
     case CommandKind::Focus:
+    case CommandKind::Quality:
       out += " <" + c.as<std::string>() + ">";
       break;
     case CommandKind::Dt:
@@ -206,6 +207,8 @@ TEST(ScriptParser, ParsesEveryCommand) {
       {"screenshot \"shots/a b.png\"", "screenshot <shots/a b.png>"},
       {"focus lost", "focus <lost>"},
       {"focus gained", "focus <gained>"},
+      {"quality low", "quality <low>"},
+      {"quality auto", "quality <auto>"},
       {"quit", "quit"},
       {"  expect \t frame  >   10   # wait for the fade", "expect frame > int:10 tol=0.0001"},
   };
@@ -311,6 +314,7 @@ TEST(ScriptParser, RejectsBadLinesWithAClearMessage) {
       {"screenshot", "screenshot needs FILE"},
       {"focus away", "focus needs lost or gained, got 'away'"},
       {"focus lost now", "too many arguments at 'now'"},
+      {"quality medium", "quality needs low, high or auto, got 'medium'"},
       {"expect /A/B == @/C", "an object '@/C' is only allowed as a call argument or a set value"},
       {"expect frame == 3000000000", "integer out of range '3000000000'"},
       {"expect frame == 1.5.2", "bad VALUE '1.5.2'"},
