@@ -117,6 +117,35 @@ TEST_F(ModelContentTest, NodesBecomeChildObjectsWithTheirPartsAndTransforms) {
   EXPECT_EQ(renderer("/Bike/Spare/Wheel0").mesh, renderer("/Bike/Visual/Wheel0").mesh);
 }
 
+TEST_F(ModelContentTest, NodeRotationsSurviveTheWayIntoObjects) {
+  // Turns about each axis, the Euler angles' singular +-90 degrees about X among them, and an
+  // oblique one: the object turns a vector as glTF's turn does seen through the X mirror.
+  const std::vector<glm::dquat> turns = {
+      glm::angleAxis(glm::radians(90.0), glm::dvec3(1, 0, 0)),
+      glm::angleAxis(glm::radians(-90.0), glm::dvec3(1, 0, 0)),
+      glm::angleAxis(glm::radians(180.0), glm::dvec3(0, 1, 0)),
+      glm::angleAxis(glm::radians(30.0), glm::dvec3(0, 0, 1)),
+      glm::angleAxis(glm::radians(123.0), glm::normalize(glm::dvec3(1, 2, -3)))};
+  test::GltfFixture f;
+  for (size_t i = 0; i < turns.size(); ++i) {
+    const glm::dquat q = turns[i];
+    f.root(f.node("N" + std::to_string(i), -1, {}, {}, {q.x, q.y, q.z, q.w}));
+  }
+  test::writeBytes(content / "models/turns.glb", f.glb());
+  LogCapture log;
+  loadOk(R"({"objects": [{"name": "V", "model": "turns"}]})");
+  ASSERT_TRUE(log.lines().empty()) << log.lines()[0].text;
+  const glm::vec3 mirror(-1, 1, 1);
+  for (size_t i = 0; i < turns.size(); ++i) {
+    const glm::quat engine = at("/V/N" + std::to_string(i)).transform().localRotation();
+    for (const glm::vec3 v : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)}) {
+      const glm::vec3 want = mirror * (glm::quat(turns[i]) * (mirror * v));
+      const glm::vec3 got = engine * v;
+      EXPECT_LT(glm::length(got - want), 1e-4f) << "turn " << i;
+    }
+  }
+}
+
 TEST_F(ModelContentTest, MaterialsAndChildMaterialsReplaceWhatThePartsDraw) {
   LogCapture log;
   loadOk(R"({"objects": [{"name": "Visual", "model": "bike",
