@@ -11,6 +11,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/world.h"
+#include "tests/engine/content/content_fixture.h"
 #include "tests/engine/content/content_test_components.h"
 #include "tests/engine/prefs/temp_folder.h"
 #include "tests/engine/render/gltf_fixture.h"
@@ -39,7 +40,7 @@ std::string bikeGlb() {
   return f.glb();
 }
 
-class ModelContentTest : public ::testing::Test {
+class ModelContentTest : public test::SceneFixture {
  protected:
   void SetUp() override {
     registerContentTestClasses();
@@ -56,20 +57,6 @@ class ModelContentTest : public ::testing::Test {
   }
   void TearDown() override { Log::setEchoToStderr(true); }
 
-  bool load(const std::string& text, std::string& error) {
-    const std::string name = "Scene" + std::to_string(world.sceneNames().size());
-    world.addScene(name, sceneTextBuilder(text, "test.json", assets));
-    return world.loadSceneNow(name, error);
-  }
-  void loadOk(const std::string& text) {
-    std::string error;
-    ASSERT_TRUE(load(text, error)) << error;
-  }
-  GameObject& at(std::string_view path) {
-    GameObject* o = world.findByPath(path);
-    if (!o) throw std::runtime_error("no object at " + std::string(path));
-    return *o;
-  }
   MeshRenderer& renderer(std::string_view path) {
     auto* r = at(path).getComponent<MeshRenderer>();
     if (!r) throw std::runtime_error("no renderer at " + std::string(path));
@@ -89,8 +76,6 @@ class ModelContentTest : public ::testing::Test {
 
   test::TempFolder folder;
   fs::path content;
-  AssetLibrary assets;
-  World world;
 };
 
 using Names = std::vector<std::string>;
