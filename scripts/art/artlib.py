@@ -429,3 +429,10 @@ def single_sided(exclude=()):
     both sides); Blender's default exports every material double-sided."""
     for m in bpy.data.materials:
         m.use_backface_culling = m.name not in exclude
+
+
+def print_triangles():
+    """Prints each mesh object's triangle count (the export prints the total)."""
+    for ob in sorted(bpy.data.objects, key=lambda o: o.name):
+        if ob.type == "MESH":
+            print("  %-12s %5d triangles" % (ob.name, triangle_count([ob])))

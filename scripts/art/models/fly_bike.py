@@ -11,7 +11,6 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import artlib  # noqa: E402
-import bpy  # noqa: E402
 
 WHEELS = [("Wheel0", 0.65, -0.8, 1.0), ("Wheel1", -0.65, -0.8, -1.0),
           ("Wheel2", 0.65, 0.8, 1.0), ("Wheel3", -0.65, 0.8, -1.0)]
@@ -93,7 +92,5 @@ for (_, x, y, side) in WHEELS:
 artlib.parent(artlib.join("Gear", struts), chassis)
 
 artlib.single_sided(exclude=("Rim", "Glass"))
-for ob in sorted(bpy.data.objects, key=lambda o: o.name):
-    if ob.type == "MESH":
-        print("  %-12s %5d triangles" % (ob.name, artlib.triangle_count([ob])))
+artlib.print_triangles()
 artlib.export("fly_bike.glb")

@@ -85,8 +85,7 @@ def body(b, m):
                             length=0.9 if b["style"] in ("desert", "armoured") else 0.82))
         # the panel joining each guard to the body
         parts.append(artlib.box("Web", (abs(x) - b["body_w"] / 2 + 0.04, 0.34, 0.05),
-                                (x * 0.55 + (b["body_w"] / 4 if x < 0 else -b["body_w"] / 4) * 0.0, y * 0.86, fz - 0.07),
-                                m["paint"], bevel=0.012, segments=1))
+                                (x * 0.55, y * 0.86, fz - 0.07), m["paint"], bevel=0.012, segments=1))
     if b["style"] == "racer":
         # a low nose splitter and a small rear cowl
         parts.append(artlib.profile_panel("Cowl", [(0.55, 0.1), (0.95, 0.16), (0.95, 0.26), (0.75, 0.24)],
@@ -313,9 +312,7 @@ def build(b):
         w = artlib.wheel(name, radius=0.35, width=0.3, side=side, style=b["rim"], knobs=b["knobs"])
         w.location = (x, y, WHEEL_Z)
     artlib.single_sided(exclude=("Rim",))
-    for ob in sorted(bpy.data.objects, key=lambda o: o.name):
-        if ob.type == "MESH":
-            print("  %-12s %5d triangles" % (ob.name, artlib.triangle_count([ob])))
+    artlib.print_triangles()
     artlib.export("quad_bike%d.glb" % b["n"])
 
 
