@@ -280,11 +280,14 @@ def stickers(b, m, body_ob):
         return [right, left]
 
     def top(y, su, sv, x=0.0, u=(0, -1, 0)):
-        return [((x, y, 1.0), u, (1, 0, 0) if u[1] else (0, 1, 0), su, sv, (0, 0, -1))]
+        v = (-u[1], u[0], 0)  # up x u: the image reads unmirrored from above
+        return [((x, y, 1.0), u, v, su, sv, (0, 0, -1))]
 
+    back = (0, 1, 0)
     sets = [
         ("stripes", top(-0.35, 1.2, 0.3), (10, 2)),
-        ("flames", top(-0.8, 0.6, 0.24, x=0.64) + top(-0.8, 0.6, 0.24, x=-0.64), (6, 2)),
+        # flames start at the guards' front edge and trail backwards
+        ("flames", top(-0.8, 0.6, 0.24, x=0.64, u=back) + top(-0.8, 0.6, 0.24, x=-0.64, u=back), (6, 2)),
         ("stars", flanks(0.05, z_mid, 0.5, 0.2), (6, 3)),
         ("number", flanks(-0.05, z_mid, 0.26, 0.2), (4, 3)),
         ("checker", top(0.75, 0.5, 0.25), (6, 3)),
