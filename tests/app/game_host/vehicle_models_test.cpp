@@ -143,7 +143,10 @@ TEST(VehicleModels, QuadsCarrySevenStickerDecalsOnTheBodyAndTheFlyingBikeGlowing
 class VehicleVisuals : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / "deepquad-vehicle-visuals";
+    // One data folder per test: ctest runs the tests side by side.
+    dir_ = std::filesystem::temp_directory_path() /
+           (std::string("deepquad-vehicle-visuals-") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     HostOptions options;
     options.dataDir = dir_.string();
