@@ -2,10 +2,9 @@
 // The flying bike's nozzles glow with its throttle: dim while it cruises, bright at full throttle,
 // and the glow eases between the two so a tap of the throttle flares rather than flickers.
 
+#include <glm/vec4.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 #include "engine/core/object.h"
 #include "engine/reflect/class_info.h"
@@ -25,10 +24,10 @@ namespace dq::kit {
 /// material are left alone.
 class ThrusterGlow : public Component {
  public:
-  Ref<GameObject> thrusters;        ///< root of the glowing parts; unset: this object
-  Ref<FlightController> flight;     ///< whose throttle it follows; unset: on this object or above
-  float idle = 0.3f;                ///< glow level at no throttle (0..1)
-  float response = 6.0f;            ///< 1/s: how fast the level follows the throttle
+  Ref<GameObject> thrusters;     ///< root of the glowing parts; unset: this object
+  Ref<FlightController> flight;  ///< whose throttle it follows; unset: on this object or above
+  float idle = 0.3f;             ///< glow level at no throttle (0..1)
+  float response = 6.0f;         ///< 1/s: how fast the level follows the throttle
 
   void start() override;
   void lateUpdate() override;

@@ -67,9 +67,9 @@ TEST_F(ThrusterGlowTest, TheGlowRisesWithTheThrottleAndSettlesBackToIdleOnOwnCop
     double seconds;
     float level;
   } cases[] = {
-      {1.0f, 1.0, 1.0f},     // full throttle: full glow
-      {0.5f, 1.0, 0.625f},   // half way between idle and full
-      {-1.0f, 1.0, 0.25f},   // no throttle given: back to idle
+      {1.0f, 1.0, 1.0f},                   // full throttle: full glow
+      {0.5f, 1.0, 0.625f},                 // half way between idle and full
+      {-1.0f, 1.0, 0.25f},                 // no throttle given: back to idle
       {1.0f, 0.05, 0.25f + 0.75f * 0.2f},  // a tap flares up gradually, not in one frame
   };
   for (const Case& c : cases) {

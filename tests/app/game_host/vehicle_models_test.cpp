@@ -23,7 +23,8 @@ namespace dq::host {
 namespace {
 
 std::shared_ptr<Model> readModel(const std::string& name) {
-  std::ifstream in(std::filesystem::path(DQ_CONTENT_DIR) / "models" / (name + ".glb"), std::ios::binary);
+  std::ifstream in(std::filesystem::path(DQ_CONTENT_DIR) / "models" / (name + ".glb"),
+                   std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();
   std::string error;
@@ -89,20 +90,24 @@ TEST(VehicleModels, EachModelHasItsNamedPartsWheelsOnTheGroundLightsInFrontAndKe
     }
     EXPECT_EQ(nodes.materials(*nodes.find("Chassis/Body"))[0], "Paint");
     // Front-left, front-right, rear-left, rear-right: +X right and +Z forward in the game.
-    const glm::vec3 wheelAt[] = {{-0.65f, -0.35f, 0.8f}, {0.65f, -0.35f, 0.8f}, {-0.65f, -0.35f, -0.8f},
+    const glm::vec3 wheelAt[] = {{-0.65f, -0.35f, 0.8f},
+                                 {0.65f, -0.35f, 0.8f},
+                                 {-0.65f, -0.35f, -0.8f},
                                  {0.65f, -0.35f, -0.8f}};
     for (int i = 0; i < 4; ++i) {
       const Model::Node* w = nodes.find("Wheel" + std::to_string(i));
       ASSERT_NE(w, nullptr) << "Wheel" << i;
       EXPECT_NEAR(glm::distance(w->position, wheelAt[i]), 0.0f, 0.01f) << "Wheel" << i;
       EXPECT_EQ(nodes.materials(*w), (std::vector<std::string>{"Tyre", "Rim"})) << "Wheel" << i;
-      EXPECT_NEAR(nodes.mesh(*w).boundsMin().y, -row.wheelRadius, 0.01f) << "Wheel" << i << " meets the ground";
+      EXPECT_NEAR(nodes.mesh(*w).boundsMin().y, -row.wheelRadius, 0.01f)
+          << "Wheel" << i << " meets the ground";
     }
     // The lights shine forward: their parts sit in the front half, the chassis facing +Z.
     const Model::Node* lights = nodes.find("Chassis/Lights");
     EXPECT_GT(nodes.mesh(*lights).boundsCenter().z + lights->position.z, 0.3f);
     const auto& lightMaterial = model->materials()[model->meshes()[lights->mesh].materials[0]];
-    EXPECT_GT(glm::length(glm::vec3(lightMaterial->getColor("_EmissionColor"))), 0.5f) << "the lights glow";
+    EXPECT_GT(glm::length(glm::vec3(lightMaterial->getColor("_EmissionColor"))), 0.5f)
+        << "the lights glow";
   }
 }
 
@@ -169,7 +174,9 @@ class VehicleVisuals : public ::testing::Test {
   }
   std::string firstMaterial(const std::string& path) {
     auto* r = at(path).getComponent<MeshRenderer>();
-    return r && !r->sharedMaterials().empty() && r->sharedMaterials()[0] ? r->sharedMaterials()[0]->name() : "none";
+    return r && !r->sharedMaterials().empty() && r->sharedMaterials()[0]
+               ? r->sharedMaterials()[0]->name()
+               : "none";
   }
   void keepsItsPhysics(GameObject& vehicle, glm::vec3 box) {
     auto* collider = vehicle.getComponent<BoxCollider>();
@@ -177,7 +184,8 @@ class VehicleVisuals : public ::testing::Test {
     EXPECT_EQ(collider->size(), box);
     GameObject* visual = vehicle.find("Visual");
     ASSERT_NE(visual, nullptr);
-    EXPECT_TRUE(visual->getComponentsInChildren<Collider>(true).empty()) << "the model adds no collider";
+    EXPECT_TRUE(visual->getComponentsInChildren<Collider>(true).empty())
+        << "the model adds no collider";
   }
 
   std::filesystem::path dir_;
@@ -192,9 +200,11 @@ TEST_F(VehicleVisuals, EachQuadDrawsItsModelInItsPaintOnItsTyresWithEverySticker
     keepsItsPhysics(at(bike), {1.2f, 0.6f, 2.0f});
     EXPECT_EQ(firstMaterial(bike + "/Visual/Chassis/Body"), paint[n - 1]);
     for (int w = 0; w < 4; ++w)
-      EXPECT_EQ(firstMaterial(bike + "/Visual/Wheel" + std::to_string(w)), "tyre" + std::to_string(n));
+      EXPECT_EQ(firstMaterial(bike + "/Visual/Wheel" + std::to_string(w)),
+                "tyre" + std::to_string(n));
     for (int k = 1; k <= 7; ++k) {
-      const std::string sticker = bike + "/Visual/Chassis/Body/Stickers/Sticker" + std::to_string(k);
+      const std::string sticker =
+          bike + "/Visual/Chassis/Body/Stickers/Sticker" + std::to_string(k);
       EXPECT_FALSE(at(sticker).activeSelf()) << sticker;
       EXPECT_EQ(firstMaterial(sticker), "sticker" + std::to_string(k));
     }
