@@ -71,7 +71,7 @@ import struct
 import zlib
 
 import scene_blocks as blocks
-from scene_blocks import asset, box_collider, comp, mesh, obj, prefab, rect, ref, write_json
+from scene_blocks import asset, box_collider, comp, mesh, obj, prefab, quad_visual, rect, ref, write_json
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.normpath(os.path.join(HERE, "..", "content"))
@@ -234,11 +234,11 @@ LEVELS = [
 # The five riding vehicles: look, handling and hit points (vehicle 1 gets the level's hit points
 # from the controller; the others keep their own).
 VEHICLES = [
-    dict(body="bike_body", hp=600, maxSpeed=24.0, motorForce=3200.0, maxSteer=32.0, grip=0.9, extra=None),
-    dict(body="bike_body2", hp=900, maxSpeed=26.0, motorForce=3600.0, maxSteer=30.0, grip=0.92, extra="fenders"),
-    dict(body="bike_body3", hp=1200, maxSpeed=22.0, motorForce=3900.0, maxSteer=34.0, grip=0.95, extra="cage"),
-    dict(body="bike_body4", hp=1600, maxSpeed=28.0, motorForce=4200.0, maxSteer=29.0, grip=0.9, extra="spoiler"),
-    dict(body="bike_body5", hp=2000, maxSpeed=30.0, motorForce=4600.0, maxSteer=31.0, grip=0.93, extra="cage+spoiler"),
+    dict(body="bike_body", hp=600, maxSpeed=24.0, motorForce=3200.0, maxSteer=32.0, grip=0.9),
+    dict(body="bike_body2", hp=900, maxSpeed=26.0, motorForce=3600.0, maxSteer=30.0, grip=0.92),
+    dict(body="bike_body3", hp=1200, maxSpeed=22.0, motorForce=3900.0, maxSteer=34.0, grip=0.95),
+    dict(body="bike_body4", hp=1600, maxSpeed=28.0, motorForce=4200.0, maxSteer=29.0, grip=0.9),
+    dict(body="bike_body5", hp=2000, maxSpeed=30.0, motorForce=4600.0, maxSteer=31.0, grip=0.93),
 ]
 
 FLOOR = (840.0, 1100.0)  # metres, centred on the origin; the levels' centres lie inside
@@ -890,26 +890,6 @@ def scene():
 # The riding vehicles, from the combat range's QuadBike
 # --------------------------------------------------------------------------------------------
 
-def part(name, position, scale, material, rotation=None, shape="builtin/box"):
-    return obj(name, [mesh(shape, material)], position=position, rotation=rotation, scale=scale)
-
-
-def extras(kind):
-    out = []
-    if "fenders" in kind:
-        for i, (x, z) in enumerate([(-0.65, 0.8), (0.65, 0.8), (-0.65, -0.8), (0.65, -0.8)]):
-            out.append(part("Fender%d" % i, (x, 0.0, z), (0.42, 0.08, 0.8), "metal"))
-    if "cage" in kind:
-        for i, x in enumerate((-0.5, 0.5)):
-            out.append(part("Bar%d" % i, (x, 0.75, -0.35), (0.08, 0.5, 0.08), "metal", shape="builtin/cylinder"))
-        out.append(part("BarTop", (0, 1.25, -0.35), (0.08, 0.5, 0.08), "metal", rotation=(0, 0, 90),
-                        shape="builtin/cylinder"))
-    if "spoiler" in kind:
-        out.append(part("Spoiler", (0, 0.6, -0.95), (1.2, 0.06, 0.35), "tyre", rotation=(-12, 0, 0)))
-        out.append(part("SpoilerStem", (0, 0.42, -0.9), (0.1, 0.3, 0.1), "metal"))
-    return out
-
-
 def enemy_prefab_name(tier):
     return "EnemyCar" if tier == 1 else "EnemyCar%d" % tier
 
@@ -958,13 +938,9 @@ def riding_vehicle(base, n, plan):
         root["components"].append({"class": "CollisionScript"})
     # The engine, heard from the chase camera behind.
     root["components"].append(comp("AudioSource", clip=asset("sound", "engine_loop"), loop=True, volume=0.3))
-    for child in root["children"]:
-        if child["name"] == "Body":
-            child["components"][0]["settings"]["material"]["name"] = plan["body"]
-    if plan["extra"]:
-        rotate_cam = [c for c in root["children"] if c["name"] == "RotateCam"]
-        others = [c for c in root["children"] if c["name"] != "RotateCam"]
-        root["children"] = others + extras(plan["extra"]) + rotate_cam
+    # Each quad draws its own model, in its paint and on its own tyres.
+    root["children"] = [quad_visual(n, plan["body"], "tyre%d" % n) if c["name"] == "Visual" else c
+                        for c in root["children"]]
     return p
 
 

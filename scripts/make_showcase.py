@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Writes content/scenes/Showcase.json: the engine's showcase, a patch of sea floor with rocks,
-vehicles built from primitives, particles, a looping sound and an interface on top.
+two quad bike models, cars built from primitives, particles, a looping sound and an interface on
+top.
 
 Run it after changing this file; the generated scene is committed too."""
 import math
 import os
 import random
 
-from scene_blocks import asset, comp, mesh, obj, rect, write_json
+from scene_blocks import asset, comp, mesh, obj, quad_visual, rect, write_json
 
 random.seed(7)
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -17,7 +18,14 @@ OUT = os.path.join(HERE, "..", "content", "scenes", "Showcase.json")
 FONT = asset("font", "DejaVuSans")
 
 
-def quad_bike(name, position, yaw, body="bike_body"):
+def quad_bike(name, position, yaw, n=1, body="bike_body"):
+    """Quad bike model `n` standing on the floor at `position` (the model's body centre is 0.7 m
+    above its wheels' ground)."""
+    return obj(name, children=[quad_visual(n, body, "tyre%d" % n, position=(0, 0.7, 0))],
+               position=position, rotation=(0, yaw, 0))
+
+
+def primitive_car(name, position, yaw, body):
     wheels = []
     for i, (x, z) in enumerate([(-0.75, 0.9), (0.75, 0.9), (-0.75, -0.9), (0.75, -0.9)]):
         wheels.append(obj("Wheel%d" % i, [mesh("wheel", "tyre")], position=(x, 0.45, z), rotation=(0, 0, 90)))
@@ -31,7 +39,7 @@ def quad_bike(name, position, yaw, body="bike_body"):
 
 
 def enemy_car(name, position, yaw):
-    car = quad_bike(name, position, yaw, body="enemy_body")
+    car = primitive_car(name, position, yaw, body="enemy_body")
     car["tag"] = "Enemy"
     car["children"][0]["transform"]["scale"] = [1.6, 0.7, 2.6]
     car["children"].append(obj("Marker", [mesh("builtin/sphere", "marker"), comp("BlinkEffect")],
@@ -69,7 +77,7 @@ objects.append(obj("Vehicles", children=[
     enemy_car("EnemyCar1", (-7, -0.2, 12), 150),
     enemy_car("EnemyCar2", (8, -0.2, 16), 210),
     obj("Turntable", [comp("roatating", vector=[0, 0.5, 0])], position=(0, 0, 6),
-        children=[quad_bike("SpinningQuad", (0, -0.2, 0), 0)]),
+        children=[quad_bike("SpinningQuad", (0, -0.2, 0), 0, n=3, body="bike_body3")]),
 ]))
 objects.append(obj("Bubbles", [comp("ParticleSystem", preset="bubbles")], position=(3, -1, 4)))
 objects.append(obj("Smoke", [comp("ParticleSystem", preset="smoke")], position=(-7, 1.5, 12)))

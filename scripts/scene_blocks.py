@@ -92,3 +92,20 @@ def write_json(path, data):
         json.dump(data, f, indent=1, ensure_ascii=False)
         f.write("\n")
     print("wrote", os.path.relpath(os.path.abspath(path), REPO))
+
+
+# ---- quad bike models ----
+STICKER_SETS = 7  # Chassis/Body/Stickers/Sticker1..7 in every quad bike model
+
+
+def quad_visual(n, paint, tyre, position=None, rotation=None):
+    """The object drawing quad bike model `n` (content/models/quad_bikeN.glb) with the paint and
+    tyre materials given and its sticker sets under their own materials, every sticker switched
+    off (no sticker is the default look; the garage switches one on)."""
+    o = obj("Visual", position=position, rotation=rotation)
+    o["model"] = "quad_bike%d" % n
+    o["materials"] = {"Paint": paint, "Tyre": tyre}
+    o["materials"].update({"Sticker%d" % i: "sticker%d" % i for i in range(1, STICKER_SETS + 1)})
+    stickers = [obj("Sticker%d" % i, active=False) for i in range(1, STICKER_SETS + 1)]
+    o["children"] = [obj("Chassis", children=[obj("Body", children=[obj("Stickers", children=stickers)])])]
+    return o

@@ -30,6 +30,7 @@ void FlightController::TurnControl(float turn) {
 
 void FlightController::SpeedUp(float throttle) {
   if (!std::isfinite(throttle) || throttle < 0.0f) return;
+  throttleIn_ = std::max(throttleIn_, std::min(throttle, 1.0f));
   const float gain = acceleration * (0.5f + 0.5f * std::min(throttle, 1.0f)) * time().deltaTime;
   speed = std::min(speedMax, speed + gain);
 }
@@ -42,6 +43,8 @@ void FlightController::SlowDown(float brake) {
 void FlightController::lateUpdate() {
   const float dt = time().deltaTime;
   if (dt <= 0.0f) return;
+  throttle_ = throttleIn_;
+  throttleIn_ = 0.0f;
   Transform& t = transform();
   // Work in heading, pitch and bank so the bike never ends upside down.
   const glm::vec3 euler = Transform::toEuler(t.rotation());

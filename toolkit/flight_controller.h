@@ -47,6 +47,9 @@ class FlightController : public Component {
   void SpeedUp(float throttle);
   /// Brake: 0..1 slows the bike by brake × brakeDeceleration for this frame, down to a stop.
   void SlowDown(float brake);
+  /// The throttle (0..1) the latest step flew with: the largest SpeedUp of that frame, 0 when
+  /// none came (the thrusters' glow follows it).
+  float throttle() const { return throttle_; }
 
   void start() override;
   void lateUpdate() override;
@@ -55,6 +58,8 @@ class FlightController : public Component {
 
  private:
   glm::vec2 axis_{0.0f};
+  float throttleIn_ = 0.0f;  // gathered from SpeedUp during the frame
+  float throttle_ = 0.0f;    // what the latest step flew with
 };
 
 }  // namespace dq::kit

@@ -15,6 +15,7 @@
 #include "toolkit/player_death.h"
 #include "toolkit/projectile.h"
 #include "toolkit/radar_map.h"
+#include "toolkit/thruster_glow.h"
 #include "toolkit/timed_destroy.h"
 #include "toolkit/traffic_spawner.h"
 #include "toolkit/vehicle_swap.h"
@@ -46,6 +47,7 @@ void registerToolkitComponents() {
   registry.add<TrafficSpawner>();
   registry.add<BattleBoundary>();
   registry.add<OffscreenMarkers>();
+  registry.add<ThrusterGlow>();
 }
 
 }  // namespace dq::kit
