@@ -16,6 +16,7 @@
 #include "game/controls/player_controller.h"
 #include "game/core/game_manager1.h"
 #include "game/garage/vehicle_data.h"
+#include "game/garage/vehicle_selection.h"
 #include "game/level/change_shift_center.h"
 #include "game/level/check_level_complete.h"
 #include "game/level/checkpoint.h"
@@ -83,6 +84,7 @@ void registerGameComponents() {
   registry.add<HitFeedback>();
   // Garage
   registry.add<VehicleData>();
+  registry.add<VehicleSelection>();
   // Priced vehicle selection
   registry.add<vexicleselection>();
   // Controls
