@@ -34,6 +34,7 @@
 #include "game/garage/specs_model2.h"
 #include "game/garage/sticker_color.h"
 #include "game/garage/vehicle_data.h"
+#include "game/garage/vehicle_selection.h"
 #include "game/level/change_shift_center.h"
 #include "game/level/check_level_complete.h"
 #include "game/level/checkpoint.h"
@@ -115,6 +116,7 @@ void registerGameComponents() {
   registry.add<OnCustomCar1>();
   registry.add<OnCustomCar2>();
   registry.add<FreeLookCam>();
+  registry.add<VehicleSelection>();
   // Priced vehicle selection
   registry.add<vexicleselection>();
   // Controls
