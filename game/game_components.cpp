@@ -15,11 +15,13 @@
 #include "game/combat/weapon_controller1.h"
 #include "game/controls/player_controller.h"
 #include "game/core/game_manager1.h"
+#include "game/core/music_volume.h"
 #include "game/level/change_shift_center.h"
 #include "game/level/check_level_complete.h"
 #include "game/level/checkpoint.h"
 #include "game/level/collision_script.h"
 #include "game/level/fade_in_out.h"
+#include "game/level/level_music.h"
 #include "game/level/parking_bar.h"
 #include "game/level/next_task.h"
 #include "game/level/objective_marker.h"
@@ -50,6 +52,8 @@ void registerGameComponents() {
   dq::kit::registerToolkitComponents();
   auto& registry = dq::ClassRegistry::global();
   registry.add<GameManager1>();
+  registry.add<MusicVolume>();
+  registry.add<LevelMusic>();
   // Level play
   registry.add<FadeInOut>();
   registry.add<PT07GamePlay>();
