@@ -38,21 +38,13 @@ struct EngineVoice {
   bool started = false;  // false until the first frame set `mix`
 };
 
-/// Base of the components that play engines: the range, reflected, the lag of the note and the
+/// Base of the components that play engines: the range (reflected), the lag of the note and the
 /// voice that follows it.
-class EngineNote : public Component {
+class EngineNote : public Component, public EngineSoundRange {
  public:
-  float idleSpeed = 0.0f;   ///< m/s at which the engine sounds idle
-  float topSpeed = 24.0f;   ///< m/s at which it reaches the top of its range
-  float idlePitch = 0.8f;   ///< playback speed at idle
-  float topPitch = 1.9f;    ///< playback speed at the top
-  float idleVolume = 0.5f;  ///< share of the volume at idle
-  float topVolume = 1.0f;   ///< share at the top
-  float response = 0.25f;   ///< seconds to cover most of a change (a revving engine's lag)
+  float response = 0.25f;  ///< seconds to cover most of a change (a revving engine's lag)
 
-  EngineSoundRange range() const {
-    return {idleSpeed, topSpeed, idlePitch, topPitch, idleVolume, topVolume};
-  }
+  const EngineSoundRange& range() const { return *this; }
 
   /// One frame of `dt` s for an engine running at `speed`: its note eases towards the note of
   /// that speed (and starts there), and its voice plays `clip` looping at volume × the note's

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
 
 namespace dq {
@@ -21,10 +22,8 @@ std::shared_ptr<MusicTrack> MusicTrack::load(const std::filesystem::path& file, 
 
 std::shared_ptr<MusicTrack> loadMusic(const std::filesystem::path& contentDir,
                                       std::string_view name) {
-  std::filesystem::path file(name);
-  if (!file.has_parent_path()) file = std::filesystem::path("music") / file;
-  if (!file.has_extension()) file += ".ogg";
-  return MusicTrack::load(contentDir / file, std::filesystem::path(name).stem().string());
+  return MusicTrack::load(audioAssetFile(contentDir, name, "music", ".ogg"),
+                          std::filesystem::path(name).stem().string());
 }
 
 }  // namespace dq
