@@ -20,6 +20,7 @@
 #include "game/controls/player_controller.h"
 #include "game/controls/pointer_down_check.h"
 #include "game/core/game_manager1.h"
+#include "game/core/music_volume.h"
 #include "game/garage/assign_car_color.h"
 #include "game/garage/assign_sticker_color.h"
 #include "game/garage/car_specs.h"
@@ -40,6 +41,7 @@
 #include "game/level/checkpoint.h"
 #include "game/level/collision_script.h"
 #include "game/level/fade_in_out.h"
+#include "game/level/level_music.h"
 #include "game/level/parking_bar.h"
 #include "game/level/next_task.h"
 #include "game/level/objective_marker.h"
@@ -70,6 +72,8 @@ void registerGameComponents() {
   dq::kit::registerToolkitComponents();
   auto& registry = dq::ClassRegistry::global();
   registry.add<GameManager1>();
+  registry.add<MusicVolume>();
+  registry.add<LevelMusic>();
   // Level play
   registry.add<FadeInOut>();
   registry.add<PT07GamePlay>();

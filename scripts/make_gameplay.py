@@ -881,6 +881,14 @@ def scene():
                                           playOnAwake=False, volume=0.8)]))
     objects.append(obj("Ambience", [comp("AudioSource", clip=asset("sound", "underwater_loop"), loop=True,
                                          playOnAwake=True, volume=0.5)]))
+    # Odd levels play the calm, deep theme, even levels the driving one; a replay keeps it going.
+    objects.append(obj("Music", [comp("MusicPlayer", playOnEnable=False, volume=0.55),
+                                 comp("LevelMusic", oddLevels=asset("music", "underwater_theme"),
+                                      evenLevels=asset("music", "driving_theme")),
+                                 comp("MusicVolume")]))
+    # The enemy cars' engines, heard from wherever each car is, rising with its speed.
+    objects.append(obj("EnemyEngines", [comp("TaggedEngineSounds", clip=asset("sound", "engine_loop"), volume=0.7,
+                                              topSpeed=14.0, idlePitch=0.7, topPitch=1.5)]))
     return {"scene": "GamePlay",
             "tags": ["Enemy", "TrafficCar", "Bullet", "EnemyBullet", "Water", "Finish", "LifterPoint"],
             "objects": objects}
@@ -937,7 +945,9 @@ def riding_vehicle(base, n, plan):
     if not any(c["class"] == "CollisionScript" for c in root["components"]):
         root["components"].append({"class": "CollisionScript"})
     # The engine, heard from the chase camera behind.
-    root["components"].append(comp("AudioSource", clip=asset("sound", "engine_loop"), loop=True, volume=0.3))
+    # Its note rises with the quad's speed, up to this model's top speed.
+    root["components"].append(comp("EngineSound", clip=asset("sound", "engine_loop"), volume=0.3,
+                                   topSpeed=plan["maxSpeed"]))
     # Each quad draws its own model, in its paint and on its own tyres.
     root["children"] = [quad_visual(n, plan["body"], "tyre%d" % n) if c["name"] == "Visual" else c
                         for c in root["children"]]

@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
-"""Synthesises the game's sound effects into content/sounds/ (mono, 16-bit, 22050 Hz WAV).
+"""Synthesises the game's sound effects into content/sounds/.
 
-Standard library only, fixed random seed: running it twice gives the same bytes.
+Every file is stored as the mixer plays it (44,100 Hz, 16-bit, stereo WAV: the device format the
+engine opens), so loading a level converts nothing. Standard library only, fixed random seeds:
+running it twice gives the same bytes. It prints each sound's peak, RMS and clipped samples, and
+for loops the jump across the loop point next to the steps between neighbouring samples inside it.
 Usage: python3 scripts/make_sounds.py [output folder]
-Files whose name ends in "_loop" (and alarm.wav) end where they begin, so they loop without a click.
+Files whose name ends in "_loop" (and alarm.wav) end where they begin, so they loop without a click;
+the engine loops are built on a ring (pulses and filters wrap around), so they are seamless by
+construction and stay so when the engine raises their pitch.
 """
 
 import math
@@ -13,7 +18,8 @@ import struct
 import sys
 import wave
 
-RATE = 22050
+RATE = 44100  # the mixer's rate
+CHANNELS = 2  # the mixer's channel count
 TAU = 2.0 * math.pi
 
 
@@ -120,18 +126,116 @@ def loop_crossfade(x, overlap):
     return body
 
 
-def normalise(x, peak=0.89):
-    m = max(1e-9, max(abs(v) for v in x))
-    return [v * peak / m for v in x]
+def svf(x, freq, q=0.7, mode="band"):
+    """State-variable filter (band, low or high pass); freq may be a function of the sample index."""
+    low = band = 0.0
+    damp = 1.0 / q
+    out = []
+    for i, v in enumerate(x):
+        fc = freq(i) if callable(freq) else freq
+        f = 2.0 * math.sin(math.pi * min(fc, RATE / 6.5) / RATE)
+        low += f * band
+        high = v - low - damp * band
+        band += f * high
+        out.append(band if mode == "band" else low if mode == "low" else high)
+    return out
 
 
-def write(folder, name, x):
+def ring(filt, x, *args, **kwargs):
+    """Runs a filter around a loop: two turns, keeping the second, so its state wraps seamlessly."""
+    n = len(x)
+    return filt(x + x, *args, **kwargs)[n:]
+
+
+def place_ring(track, part, at):
+    """Adds `part` into the loop `track` at `at` seconds, wrapping past the end to the start."""
+    n = len(track)
+    start = samples(at)
+    for i, v in enumerate(part):
+        track[(start + i) % n] += v
+    return track
+
+
+def decay(x, tau):
+    """Exponential fall with time constant `tau` seconds from the first sample."""
+    k = math.exp(-1.0 / (tau * RATE))
+    g, out = 1.0, []
+    for v in x:
+        out.append(v * g)
+        g *= k
+    return out
+
+
+def saturate(x, drive):
+    """Soft clipping: more body and loudness for the same peak."""
+    t = math.tanh(drive)
+    return [math.tanh(drive * v) / t for v in x]
+
+
+def scale(x, gain):
+    return [v * gain for v in x]
+
+
+def stereo(left, right):
+    n = max(len(left), len(right))
+    return (left + [0.0] * (n - len(left)), right + [0.0] * (n - len(right)))
+
+
+def pan(x, position):
+    """A mono part placed left (-1) to right (1) at constant power."""
+    a = (position + 1.0) * math.pi / 4.0
+    return (scale(x, math.cos(a) * math.sqrt(2.0)), scale(x, math.sin(a) * math.sqrt(2.0)))
+
+
+def mix_stereo(*parts):
+    """Mixes (stereo-or-mono part, gain, start seconds) into one stereo pair."""
+    left, right = [], []
+    for part, gain, at in parts:
+        l, r = part if isinstance(part, tuple) else (part, part)
+        place(left, scale(l, gain), at)
+        place(right, scale(r, gain), at)
+    return stereo(left, right)
+
+
+def channels_of(sound):
+    return sound if isinstance(sound, tuple) else (sound, sound)
+
+
+def normalise(sound, peak=0.89):
+    chans = channels_of(sound)
+    m = max(1e-9, max(abs(v) for c in chans for v in c))
+    out = tuple([v * peak / m for v in c] for c in chans)
+    return out
+
+
+def db(v):
+    return 20.0 * math.log10(max(v, 1e-9))
+
+
+def levels(chans, looped):
+    """Peak and RMS in dBFS, samples at full scale, and for a loop the jump across its seam."""
+    flat = [v for c in chans for v in c]
+    peak = max(abs(v) for v in flat)
+    rms = math.sqrt(sum(v * v for v in flat) / len(flat))
+    clipped = sum(1 for v in flat if abs(v) >= 32767 / 32768)
+    text = f"peak {db(peak):6.1f} dBFS  RMS {db(rms):6.1f} dBFS  clipped {clipped}"
+    if looped:
+        seam = max(abs(c[0] - c[-1]) for c in chans)
+        steps = sorted(abs(c[i + 1] - c[i]) for c in chans for i in range(len(c) - 1))
+        text += (f"  seam {seam:.3f} (steps inside: median {steps[len(steps) // 2]:.3f},"
+                 f" 99th percentile {steps[len(steps) * 99 // 100]:.3f})")
+    return text
+
+
+def write(folder, name, sound):
+    left, right = channels_of(sound)
     path = os.path.join(folder, name)
     data = bytearray()
-    for v in x:
-        data += struct.pack("<h", int(round(max(-1.0, min(1.0, v)) * 32767)))
+    for a, b in zip(left, right):
+        data += struct.pack("<hh", int(round(max(-1.0, min(1.0, a)) * 32767)),
+                            int(round(max(-1.0, min(1.0, b)) * 32767)))
     with wave.open(path, "wb") as w:
-        w.setnchannels(1)
+        w.setnchannels(CHANNELS)
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(bytes(data))
@@ -140,11 +244,23 @@ def write(folder, name, x):
 
 # ---- the sounds ----
 
+def click(rng, freq, seconds=0.03, body=400.0):
+    """An interface click: a 1 ms bright edge, a short tone and a little body underneath."""
+    edge = decay(highpass(noise(rng, 0.004), 4000), 0.0007)
+    ping = decay(tone(freq, seconds), seconds / 6.0)
+    thump = decay(tone(body, seconds), seconds / 8.0)
+    return fade(mix((edge, 0.9), (ping, 0.5), (thump, 0.45)), 0.0, 0.003)
+
+
 def typing(rng):
-    # A key click: a bright tick on a short hollow knock.
-    tick = envelope(highpass(noise(rng, 0.012), 3000), 0.0005, 6)
-    knock = envelope(tone(1900, 0.035), 0.0005, 9)
-    return fade(mix((tick, 1.0), (knock, 0.35)), 0.0, 0.004)
+    # A key of the briefing's typewriter: a tick and a hollow knock.
+    return click(rng, 1900, 0.035, 520)
+
+
+def button_click(rng):
+    # A button press: crisper and shorter than a key, with a soft second tick as it springs back.
+    track = click(rng, 2600, 0.028, 380)
+    return place(track, scale(click(rng, 3400, 0.015, 700), 0.35), 0.045)
 
 
 def alarm(rng):
@@ -156,37 +272,85 @@ def alarm(rng):
 
 
 def gunshot(rng):
-    crack = envelope(highpass(noise(rng, 0.25), 900), 0.0008, 14)
-    body = envelope(lowpass(noise(rng, 0.25), 1200), 0.001, 8)
-    thump = envelope(sweep(160, 50, 0.2, 0.5), 0.001, 6)
-    return mix((crack, 0.8), (body, 1.2), (thump, 0.7))
+    # The bike's gun, fired many times a second: a hard transient, a cracking report, a punchy
+    # body, the action's click and a short muffled tail (it is fired under water).
+    length = 0.32
+    spike = saturate(decay(noise(rng, 0.004), 0.0008), 3.0)
+    crack = decay(highpass(noise(rng, 0.06), 2200), 0.008)
+    body = decay(svf(noise(rng, 0.12), 260, 1.2), 0.025)
+    thump = decay(sweep(170, 55, 0.09, 0.5), 0.03)
+    action = decay(svf(noise(rng, 0.01), 3200, 4.0), 0.002)
+    tail = envelope(lowpass(lowpass(noise(rng, length), 700), 500), 0.01, 0, curve=2.0)
+    track = mix_stereo((spike, 0.9, 0.0), (crack, 0.8, 0.0), (body, 1.6, 0.0), (thump, 0.9, 0.0),
+                       (action, 0.5, 0.055), (tail, 0.9, 0.0))
+    return tuple(fade(saturate(c, 1.6), 0.0, 0.02) for c in track)
 
 
 def launch(rng):
-    # Cannon or rocket launch: a deep thump, then a hissing whoosh that fades as it flies off.
-    thump = envelope(sweep(120, 35, 0.35, 0.6), 0.002, 5)
-    length = 0.9
-    hiss = lowpass(noise(rng, length), lambda i: 600 + 3500 * math.sin(math.pi * min(1.0, i / (0.6 * RATE))))
-    hiss = envelope(hiss, 0.06, 0, curve=1.6)
-    return mix((thump, 1.0), (hiss, 1.4))
+    # A rocket leaving the rack: an ignition pop, then a roaring whoosh whose band rises as the
+    # motor catches and falls as it flies off, with the crackle of the burning motor.
+    length = 1.3
+    pop = mix((decay(sweep(120, 40, 0.18, 0.5), 0.05), 1.0),
+              (decay(highpass(noise(rng, 0.02), 1500), 0.003), 0.6))
+
+    def band(i):
+        t = i / RATE
+        return 350 + 2600 * math.sin(math.pi * min(1.0, t / 0.9)) ** 1.5 * math.exp(-0.6 * t)
+    whoosh = svf(noise(rng, length), band, 1.6)
+    whoosh = envelope(whoosh, 0.04, 0, curve=1.8)
+    rumble = envelope(lowpass(lowpass(noise(rng, length), 160), 160), 0.03, 0, curve=2.5)
+    crackle = [0.0] * samples(length)
+    t = 0.04
+    while t < 0.9:
+        grain = decay(highpass(noise(rng, 0.004), 2500), 0.0008)
+        place(crackle, scale(grain, rng.uniform(0.3, 1.0) * (1.0 - t / 0.9)), t)
+        t += rng.expovariate(90.0)
+    # The whoosh drifts across the stereo field a little as the rocket pulls away.
+    wl = [v * (1.0 - 0.25 * i / len(whoosh)) for i, v in enumerate(whoosh)]
+    wr = [v * (0.75 + 0.25 * i / len(whoosh)) for i, v in enumerate(whoosh)]
+    track = mix_stereo((pop, 1.0, 0.0), ((wl, wr), 2.6, 0.02), (rumble, 7.0, 0.0), (crackle, 0.5, 0.0))
+    return tuple(saturate(c, 1.3) for c in track)
 
 
 def explosion(rng):
-    length = 1.3
-    rumble = lowpass(lowpass(noise(rng, length), lambda i: 900 * math.exp(-3.0 * i / RATE) + 90), 400)
-    rumble = envelope(rumble, 0.004, 4)
-    crack = envelope(highpass(noise(rng, 0.3), 1500), 0.001, 10)
-    boom = envelope(sweep(70, 28, length, 0.5), 0.003, 4)
-    return mix((rumble, 3.0), (crack, 0.5), (boom, 0.9))
+    # Four layers: a low thump you feel, the crack of the blast, debris raining down around the
+    # listener, and a long rumbling tail.
+    length = 2.4
+    thump = saturate(decay(sweep(95, 30, 0.6, 0.4), 0.18), 2.0)
+    sub = decay(tone(42, 0.9), 0.25)
+    crack = saturate(decay(highpass(noise(rng, 0.08), 1800), 0.012), 2.5)
+    roar = lowpass(lowpass(noise(rng, 1.4), lambda i: 3200 * math.exp(-4.0 * i / RATE) + 180), 900)
+    roar = envelope(roar, 0.003, 0, curve=2.2)
+    debris_l, debris_r = [0.0] * samples(length), [0.0] * samples(length)
+    t = 0.09
+    while t < 1.7:
+        d = rng.uniform(0.005, 0.03)
+        if rng.random() < 0.35:  # a metal shard pinging off something
+            grain = decay(tone(rng.uniform(1800, 4200), d * 2), d / 2)
+        else:  # grit and stones
+            grain = decay(svf(noise(rng, d), rng.uniform(900, 5000), 2.5), d / 3)
+        gl, gr = pan(scale(grain, rng.uniform(0.3, 1.0) * math.exp(-1.6 * t)), rng.uniform(-0.9, 0.9))
+        place(debris_l, gl, t)
+        place(debris_r, gr, t)
+        t += rng.expovariate(45.0 * math.exp(-1.2 * t) + 6.0)
+    tail_l = envelope(lowpass(lowpass(noise(rng, length), 220), 150), 0.25, 0, curve=2.0)
+    tail_r = envelope(lowpass(lowpass(noise(rng, length), 220), 150), 0.25, 0, curve=2.0)
+    track = mix_stereo((thump, 1.1, 0.0), (sub, 0.5, 0.0), (crack, 0.55, 0.0), (roar, 3.4, 0.0),
+                       ((debris_l, debris_r), 0.45, 0.0), ((tail_l, tail_r), 9.0, 0.05))
+    return tuple(fade(saturate(c, 1.2), 0.0, 0.1) for c in track)
 
 
 def hit(rng):
-    # Metal on metal: inharmonic partials that ring briefly, over a short burst of noise.
-    length = 0.2
-    ring = mix(*[(envelope(tone(f, length), 0.0005, d), g)
-                 for f, d, g in ((523, 9, 0.5), (1347, 12, 0.35), (2291, 16, 0.25), (3710, 22, 0.15))])
-    burst = envelope(lowpass(noise(rng, 0.06), 2500), 0.0005, 8)
-    return mix((ring, 1.0), (burst, 0.9))
+    # The player's vehicle struck: a dull thud of the body and a clang of metal that rings briefly.
+    length = 0.4
+    thud = mix((decay(sweep(130, 60, 0.12, 0.5), 0.04), 1.0),
+               (decay(lowpass(noise(rng, 0.08), 400), 0.02), 1.6))
+    ring_ = mix(*[(decay(tone(f, length), tau), g)
+                  for f, tau, g in ((487, 0.12, 0.5), (1291, 0.07, 0.4), (2215, 0.05, 0.3),
+                                    (3602, 0.03, 0.2))])
+    burst = decay(svf(noise(rng, 0.05), 2400, 1.0), 0.008)
+    track = mix((thud, 1.0), (ring_, 0.8), (burst, 0.9))
+    return fade(saturate(track, 1.5), 0.0, 0.01)
 
 
 def hit_confirm(rng):
@@ -202,22 +366,46 @@ def hit_confirm(rng):
 
 
 def engine_loop(rng):
-    # An idling engine for the bikes: 55 Hz firing with a rough edge. Every partial fits a whole
-    # number of cycles into the loop, and the roughness is folded over the start.
+    # The quad bikes' and the cars' engine at idle; the engine component raises its pitch and
+    # volume with speed. One second on a ring: 30 firing pulses a second, each a damped knock
+    # through the exhaust, with a little jitter in timing and strength as a real engine has, a
+    # harmonic body of the firing rate and intake noise breathing with the firing.
     length = 1.0
     n = samples(length)
-    base = 55.0
-    out = []
+    fire = 30
+    pulses = [0.0] * n
+    knock = mix((decay(tone(96, 0.06), 0.011), 1.0), (decay(tone(210, 0.03), 0.005), 0.4))
+    for k in range(fire * int(length)):
+        at = (k + rng.uniform(-0.05, 0.05)) / fire
+        place_ring(pulses, scale(knock, rng.uniform(0.8, 1.1)), at % length)
+    body = []
     for i in range(n):
+        p = TAU * fire * i / RATE
+        wobble = 1.0 + 0.12 * math.sin(TAU * 2.0 * i / RATE)  # whole cycles per loop
+        body.append(wobble * (0.6 * math.sin(p) + 0.35 * math.sin(2 * p + 0.7)
+                              + 0.2 * math.sin(3 * p + 1.9) + 0.1 * math.sin(5 * p)))
+    breath = ring(lowpass, noise(rng, length), 900)
+    breath = [v * (0.3 + 0.7 * math.sin(math.pi * fire * i / RATE) ** 2) for i, v in enumerate(breath)]
+    rattle = ring(highpass, noise(rng, length), 2500)
+    rattle = [v * math.sin(math.pi * 2 * fire * i / RATE) ** 8 for i, v in enumerate(rattle)]
+    track = mix((pulses, 1.0), (body, 0.45), (breath, 1.4), (rattle, 0.12))
+    return saturate(track, 1.4)
+
+
+def thrust_loop(rng):
+    # The flying bike's thrusters: a broad roar, a low rumble and a turbine whine; the engine
+    # component raises pitch and volume with the thrust. Built on a ring, one second long.
+    length = 1.0
+    roar = ring(svf, noise(rng, length), 520, 0.6)
+    rumble = ring(lowpass, ring(lowpass, noise(rng, length), 140), 140)
+    hiss = ring(highpass, noise(rng, length), 3500)
+    whine = []
+    for i in range(samples(length)):
         t = i / RATE
-        p = TAU * base * t
-        v = (math.sin(p) + 0.5 * math.sin(2 * p) + 0.33 * math.sin(3 * p + 0.4)
-             + 0.2 * math.sin(4 * p + 1.1) + 0.12 * math.sin(6 * p))
-        pulse = 0.65 + 0.35 * math.sin(TAU * 27.0 * t) ** 2  # firing rhythm, whole cycles per loop
-        out.append(v * pulse)
-    grit = lowpass(noise(rng, length + 0.1), 700)
-    grit = loop_crossfade(grit, 0.1)
-    return [a + 0.6 * b for a, b in zip(out, grit)]
+        whine.append(math.sin(TAU * 1320 * t + 0.8 * math.sin(TAU * 6 * t)))
+    left = mix((roar, 1.8), (rumble, 7.0), (hiss, 0.12), (whine, 0.06))
+    right = mix((ring(svf, noise(rng, length), 560, 0.6), 1.8), (rumble, 7.0), (hiss, 0.12), (whine, 0.06))
+    return (saturate(left, 1.2), saturate(right, 1.2))
 
 
 def underwater_loop(rng):
@@ -236,12 +424,6 @@ def underwater_loop(rng):
         t += rng.uniform(0.05, 0.35)
     track = track[: samples(total)]
     return loop_crossfade(track, overlap)
-
-
-def button_click(rng):
-    click = envelope(tone(2600, 0.03), 0.0003, 10)
-    body = envelope(lowpass(noise(rng, 0.02), 4000), 0.0003, 6)
-    return fade(mix((click, 0.8), (body, 0.5)), 0.0, 0.003)
 
 
 def note(freq, seconds, bright=0.3):
@@ -294,18 +476,6 @@ def sonar_ping(rng):
     return fade(track, 0.0, 0.05)
 
 
-def thrust_loop(rng):
-    # The bike's thrusters in flying mode: a steady roar of filtered noise with a low hum.
-    length = 0.8
-    overlap = 0.15
-    roar = lowpass(highpass(noise(rng, length + overlap), 150), 1400)
-    hum = tone(82.5, length + overlap)  # 82.5 Hz: whole cycles in 0.8 s
-    track = [2.5 * a for a in roar]
-    track = loop_crossfade(track, overlap)
-    hum = hum[: len(track)]
-    return [a + 0.25 * b for a, b in zip(track, hum)]
-
-
 SOUNDS = [
     ("typing.wav", typing),
     ("alarm.wav", alarm),
@@ -336,7 +506,8 @@ def main():
         data = normalise(make(rng))
         size = write(folder, name, data)
         total += size
-        print(f"{name:22s} {len(data) / RATE:5.2f} s {size // 1024:4d} KB")
+        looped = name.endswith("_loop.wav") or name == "alarm.wav"
+        print(f"{name:22s} {len(data[0]) / RATE:5.2f} s {size // 1024:4d} KB  {levels(data, looped)}")
     print(f"{'total':22s}         {total // 1024:4d} KB")
 
 

@@ -21,8 +21,13 @@ void EnemyFlightAI::start() {
     fixedFloor_ = area->fixedFloor();
   }
   if (!launcher) launcher = firstBelow<WeaponLauncher>(gameObject());
-  // Each enemy circles its own way round, so a pack does not bunch up.
-  random_ = KitRandom(gameObject().slot() * 2654435761u + 17u);
+  // Each enemy circles its own way round, so a pack does not bunch up. The seed comes from where
+  // the car starts, which the level fixes; not from its slot in the object table, which moves
+  // whenever any scene or prefab gains or loses a part (a sound, a menu item).
+  const glm::vec3 p = transform().position();
+  uint32_t seed = 2166136261u;
+  for (float v : {p.x, p.y, p.z}) seed = (seed ^ uint32_t(int32_t(std::lround(v * 10.0f)))) * 16777619u;
+  random_ = KitRandom(seed * 2654435761u + 17u);
   circleSide_ = random_.unit() < 0.5f ? -1.0f : 1.0f;
 }
 

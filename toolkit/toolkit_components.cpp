@@ -7,6 +7,8 @@
 #include "toolkit/camera_switcher.h"
 #include "toolkit/car_controller.h"
 #include "toolkit/chase_camera.h"
+#include "toolkit/engine_sound.h"
+#include "toolkit/tagged_engine_sounds.h"
 #include "toolkit/enemy_flight_ai.h"
 #include "toolkit/flight_controller.h"
 #include "toolkit/heads_up_display.h"
@@ -29,6 +31,8 @@ void registerToolkitComponents() {
   registerPhysicsComponents();
   auto& registry = ClassRegistry::global();
   registry.add<WeaponLauncher>();
+  registry.add<EngineSound>();
+  registry.add<TaggedEngineSounds>();
   registry.add<Projectile>();
   registry.add<WeaponSwitcher>();
   registry.add<FlightController>();

@@ -76,12 +76,18 @@ Mix_Chunk* AudioClip::chunk() const {
   return chunk_.get();
 }
 
+std::filesystem::path audioAssetFile(const std::filesystem::path& contentDir, std::string_view name,
+                                     std::string_view folder, std::string_view extension) {
+  std::filesystem::path file(name);
+  if (!file.has_parent_path()) file = std::filesystem::path(folder) / file;
+  if (!file.has_extension()) file += std::string(extension);
+  return contentDir / file;
+}
+
 std::shared_ptr<AudioClip> loadClip(const std::filesystem::path& contentDir,
                                     std::string_view name) {
-  std::filesystem::path file(name);
-  if (!file.has_parent_path()) file = std::filesystem::path("sounds") / file;
-  if (!file.has_extension()) file += ".wav";
-  return AudioClip::load(contentDir / file, std::filesystem::path(name).stem().string());
+  return AudioClip::load(audioAssetFile(contentDir, name, "sounds", ".wav"),
+                         std::filesystem::path(name).stem().string());
 }
 
 }  // namespace dq

@@ -48,6 +48,11 @@ class AudioClip final : public Asset {
   mutable bool failed_ = false;  // the mixer refused the file once; do not try (or warn) again
 };
 
+/// The file that the sound or music asset `name` names: `folder`/`name` with `extension` added
+/// when it has none, in `contentDir`; a name with a folder is taken from `contentDir` as it is.
+std::filesystem::path audioAssetFile(const std::filesystem::path& contentDir, std::string_view name,
+                                     std::string_view folder, std::string_view extension);
+
 /// The clip `name` from `contentDir`/sounds: "gunshot" and "gunshot.wav" both name
 /// sounds/gunshot.wav; a name with a folder ("sounds/x.wav") is taken from `contentDir` as it is.
 /// A missing or broken file gives a silent clip and one warning.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/scene/game_object.h"
+
 namespace dq {
 namespace {
 // Enabled listeners in the order they were enabled; a component leaves it in onDisable (which
@@ -20,6 +22,13 @@ AudioListener::~AudioListener() {
 AudioListener* AudioListener::current() {
   auto& list = enabledListeners();
   return list.empty() ? nullptr : list.front();
+}
+
+SpatialMix AudioListener::mixAt(glm::vec3 position, float minDistance, float maxDistance) {
+  AudioListener* listener = current();
+  if (!listener) return {};
+  const Transform& t = listener->transform();
+  return spatialMix(t.position(), t.right(), position, minDistance, maxDistance);
 }
 
 void AudioListener::onEnable() {

@@ -1,6 +1,9 @@
 #pragma once
 // The ears of the scene: put one on the camera object.
 
+#include <glm/vec3.hpp>
+
+#include "engine/audio/spatial_mix.h"
 #include "engine/reflect/class_info.h"
 #include "engine/scene/component.h"
 
@@ -13,6 +16,9 @@ class AudioListener : public Component {
   ~AudioListener() override;
   /// The listener that positioned sounds are heard from, or nullptr.
   static AudioListener* current();
+  /// How a sound at `position` (world space) reaches the current listener; full volume in the
+  /// centre when there is none.
+  static SpatialMix mixAt(glm::vec3 position, float minDistance, float maxDistance);
 
   void onEnable() override;
   void onDisable() override;

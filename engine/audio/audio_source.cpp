@@ -8,16 +8,6 @@
 #include "engine/scene/game_object.h"
 
 namespace dq {
-namespace {
-
-SpatialMix mixAt(glm::vec3 position, float minDistance, float maxDistance) {
-  AudioListener* listener = AudioListener::current();
-  if (!listener) return {};
-  const Transform& t = listener->transform();
-  return spatialMix(t.position(), t.right(), position, minDistance, maxDistance);
-}
-
-}  // namespace
 
 AudioSource::~AudioSource() {
   stopVoices();
@@ -26,6 +16,12 @@ AudioSource::~AudioSource() {
 void AudioSource::setVolume(float volume) {
   volume_ = std::clamp(volume, 0.0f, 1.0f);
   updateMix();
+}
+
+void AudioSource::setPitch(float pitch) {
+  pitch_ = std::clamp(pitch, kMinPitch, kMaxPitch);
+  AudioSystem* system = AudioSystem::instance();
+  if (system && system->isActive(voice_)) system->setPitch(voice_, pitch_);
 }
 
 double AudioSource::clock() const {
@@ -38,7 +34,7 @@ double AudioSource::played() const {
 
 SpatialMix AudioSource::currentMix() const {
   if (!spatial) return {};
-  return mixAt(transform().position(), minDistance, maxDistance);
+  return AudioListener::mixAt(transform().position(), minDistance, maxDistance);
 }
 
 void AudioSource::Play() {
@@ -59,6 +55,7 @@ void AudioSource::Play() {
     params.volume = volume_ * mix.gain;
     params.stereo = mix.stereo;
     params.followsPause = !ignorePause;
+    params.pitch = pitch_;
     voice_ = system->play(clip, params);
   }
 }
@@ -112,7 +109,7 @@ void AudioSource::playClipAtPoint(const std::shared_ptr<AudioClip>& clip, glm::v
                                   float volume, float minDistance, float maxDistance) {
   AudioSystem* system = AudioSystem::instance();
   if (!clip || !system) return;
-  const SpatialMix mix = mixAt(position, minDistance, maxDistance);
+  const SpatialMix mix = AudioListener::mixAt(position, minDistance, maxDistance);
   if (mix.gain <= 0.0f) return;  // out of earshot: keep the channel free
   VoiceParams params;
   params.volume = std::clamp(volume, 0.0f, 1.0f) * mix.gain;
@@ -165,6 +162,7 @@ void AudioSource::reflect(ClassBuilder<AudioSource>& c) {
       .base<Component>()
       .field("clip", &AudioSource::clip)
       .property("volume", &AudioSource::volume, &AudioSource::setVolume)
+      .property("pitch", &AudioSource::pitch, &AudioSource::setPitch)
       .field("loop", &AudioSource::loop)
       .field("playOnAwake", &AudioSource::playOnAwake)
       .field("spatial", &AudioSource::spatial)

@@ -35,6 +35,11 @@ class AudioSource : public Component {
   /// Volume 0..1 (clamped), applied at once to the playing sound.
   float volume() const { return volume_; }
   void setVolume(float volume);
+  /// Playback speed (kMinPitch..kMaxPitch, clamped; 1 as recorded), applied at once to a playing
+  /// looping sound (an engine's note following its speed); a sound that does not loop takes it
+  /// when Play() starts it.
+  float pitch() const { return pitch_; }
+  void setPitch(float pitch);
 
   // ---- playing ----
   void Play();     ///< starts `clip` from the beginning (restarts if already playing)
@@ -75,6 +80,7 @@ class AudioSource : public Component {
   void stopVoices();
 
   float volume_ = 1.0f;
+  float pitch_ = 1.0f;
   bool playing_ = false;
   bool paused_ = false;
   bool playLoop_ = false;          // `loop` when Play() started

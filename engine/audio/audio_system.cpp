@@ -4,10 +4,13 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/music.h"
 #include "engine/core/log.h"
 
 namespace dq {
@@ -31,6 +34,47 @@ Uint8 panByte(float gain) {
 }
 
 }  // namespace
+
+/// Plays a chunk at a variable speed as a mixer effect: the channel plays the chunk as usual (so
+/// it keeps its volume, panning, pause and end), and the effect, run first on every block,
+/// replaces the block with the chunk read at its own position and speed, interpolated linearly.
+/// Runs on the mixer's thread; only the speed is written from the main thread.
+struct AudioSystem::Resampler {
+  const Sint16* samples = nullptr;
+  size_t frames = 0;
+  int channels = 2;
+  bool loop = false;
+  double position = 0.0;  // in frames; the mixer's thread only
+  std::atomic<float> pitch{1.0f};
+
+  static void process(int, void* stream, int bytes, void* self) {
+    static_cast<Resampler*>(self)->fill(static_cast<Sint16*>(stream), bytes);
+  }
+
+  void fill(Sint16* out, int bytes) {
+    const int count = bytes / int(sizeof(Sint16)) / channels;
+    const double step = double(pitch.load(std::memory_order_relaxed));
+    for (int i = 0; i < count; ++i) {
+      if (position >= double(frames)) {
+        if (!loop || frames == 0) {
+          std::memset(out + size_t(i) * size_t(channels), 0,
+                      size_t(count - i) * size_t(channels) * sizeof(Sint16));
+          return;
+        }
+        position = std::fmod(position, double(frames));
+      }
+      const size_t a = size_t(position);
+      const size_t b = a + 1 < frames ? a + 1 : (loop ? 0 : a);
+      const float t = float(position - double(a));
+      for (int c = 0; c < channels; ++c) {
+        const float va = samples[a * size_t(channels) + size_t(c)];
+        const float vb = samples[b * size_t(channels) + size_t(c)];
+        out[size_t(i) * size_t(channels) + size_t(c)] = Sint16(std::lround(va + (vb - va) * t));
+      }
+      position += step;
+    }
+  }
+};
 
 AudioSystem* AudioSystem::instance() {
   return gInstance;
@@ -74,13 +118,18 @@ AudioSystem::AudioSystem(AudioSettings settings) : settings_(std::move(settings)
   const int allocated = Mix_AllocateChannels(std::max(1, settings_.mixerChannels));
   channels_.resize(size_t(std::max(0, allocated)));
   for (int c = 0; c < allocated; ++c) Mix_Volume(c, MIX_MAX_VOLUME);
+  Uint16 format = 0;
+  Mix_QuerySpec(nullptr, &format, &deviceChannels_);
+  deviceFormat_ = format;
   const char* driver = SDL_GetCurrentAudioDriver();
   driverName_ = driver ? driver : "";
   ++gDeviceGeneration;
+  Music::deviceOpened();
 }
 
 AudioSystem::~AudioSystem() {
   if (open_) {
+    music_.reset();  // halts the stream before its device goes
     Mix_HaltChannel(-1);
     channels_.clear();  // frees clips that only a voice still held, while their device is open
     Mix_CloseAudio();
@@ -133,14 +182,27 @@ Voice AudioSystem::play(std::shared_ptr<const AudioClip> clip, const VoiceParams
   }
   Channel& ch = channels_[size_t(free)];
   ch = Channel{gNextTicket++,       std::move(clip),    params.volume,
-               params.followsPause, params.startPaused, params.sceneBound};
+               params.followsPause, params.startPaused, params.sceneBound, nullptr};
 
   // Volume and panning are set before the start so the first mixed block already has them; a
   // voice that starts held begins at volume 0 and gets its volume once it is paused.
   const bool held = isHeldByPause(ch);
   Mix_Volume(free, held ? 0 : mixerVolume(ch.volume * Audio::masterVolume()));
+  // The pitch effect goes first, so the panning works on its samples.
+  if ((params.loop || params.pitch != 1.0f) && deviceFormat_ == AUDIO_S16SYS &&
+      deviceChannels_ > 0) {
+    auto r = std::make_shared<Resampler>();
+    r->samples = reinterpret_cast<const Sint16*>(chunk->abuf);
+    r->channels = deviceChannels_;
+    r->frames = chunk->alen / (sizeof(Sint16) * size_t(deviceChannels_));
+    r->loop = params.loop;
+    r->pitch = std::clamp(params.pitch, kMinPitch, kMaxPitch);
+    Mix_SetPanning(free, 255, 255);  // drops a panning effect left from before
+    if (Mix_RegisterEffect(free, &Resampler::process, nullptr, r.get()) != 0) ch.resampler = r;
+  }
   Mix_SetPanning(free, panByte(params.stereo.left), panByte(params.stereo.right));
   if (Mix_PlayChannel(free, chunk, params.loop ? -1 : 0) < 0) {
+    Mix_UnregisterAllEffects(free);
     ch = Channel{};
     return {};
   }
@@ -170,6 +232,12 @@ void AudioSystem::setMix(Voice voice, float volume, StereoGains stereo) {
   Mix_SetPanning(voice.channel, panByte(stereo.left), panByte(stereo.right));
 }
 
+void AudioSystem::setPitch(Voice voice, float pitch) {
+  if (!owned(voice)) return;
+  if (Resampler* r = channels_[size_t(voice.channel)].resampler.get())
+    r->pitch.store(std::clamp(pitch, kMinPitch, kMaxPitch), std::memory_order_relaxed);
+}
+
 bool AudioSystem::isActive(Voice voice) const {
   return owned(voice) != nullptr;
 }
@@ -195,14 +263,57 @@ void AudioSystem::applyVolume(int channel) {
 
 void AudioSystem::applyPauseState() {
   if (!open_) return;
+  if (music_) {
+    if (Audio::isFocusPaused())
+      Mix_PauseMusic();
+    else
+      Mix_ResumeMusic();
+  }
   for (int c = 0; c < channelCount(); ++c)
     if (Mix_Playing(c)) applyPause(c);
 }
 
 void AudioSystem::applyVolumes() {
   if (!open_) return;
+  applyMusicVolume();
   for (int c = 0; c < channelCount(); ++c)
     if (Mix_Playing(c)) applyVolume(c);
+}
+
+void AudioSystem::MusicDeleter::operator()(Mix_Music* music) const {
+  Mix_HaltMusic();
+  Mix_FreeMusic(music);
+}
+
+void AudioSystem::playMusic(const std::shared_ptr<const MusicTrack>& track) {
+  if (!open_) return;
+  music_.reset();
+  if (!track || track->isSilent() || track->refused()) return;
+  Mix_Music* music = Mix_LoadMUS(track->file().string().c_str());
+  if (!music) {
+    track->markRefused();
+    Log::warning("Audio: could not play music '" + track->file().string() + "' (" +
+                 Mix_GetError() + "); playing silence");
+    return;
+  }
+  music_.reset(music);
+  Mix_VolumeMusic(mixerVolume(Music::effectiveVolume()));
+  if (Mix_PlayMusic(music, -1) != 0) {
+    track->markRefused();
+    Log::warning("Audio: could not play music '" + track->file().string() + "' (" +
+                 Mix_GetError() + "); playing silence");
+    music_.reset();
+    return;
+  }
+  if (Audio::isFocusPaused()) Mix_PauseMusic();
+}
+
+void AudioSystem::applyMusicVolume() {
+  if (open_ && music_) Mix_VolumeMusic(mixerVolume(Music::effectiveVolume()));
+}
+
+void AudioSystem::endFrame() {
+  Music::settle();
 }
 
 void AudioSystem::sceneUnloaded() {

@@ -3,12 +3,17 @@
 // them. Game code plays sound through AudioSource; this class is what the host creates.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/music_track.h"
 #include "engine/audio/spatial_mix.h"
 #include "engine/scene/world.h"
+
+struct _Mix_Music;
+typedef struct _Mix_Music Mix_Music;
 
 namespace dq {
 
@@ -37,7 +42,15 @@ struct VoiceParams {
   bool followsPause = true;  ///< held by Audio::setPaused (false: interface sounds)
   bool startPaused = false;  ///< start held by the voice's own pause
   bool sceneBound = false;   ///< stopped when a scene is unloaded (one-shots at a point)
+  /// Playback speed (0.25..4, 1: as recorded); higher is faster and higher in pitch. A looping
+  /// voice can change it while it plays (engines); a voice that does not loop keeps the clip's
+  /// length, so a raised pitch ends in silence and a lowered one is cut off.
+  float pitch = 1.0f;
 };
+
+/// Lowest and highest playback speed of a voice.
+inline constexpr float kMinPitch = 0.25f;
+inline constexpr float kMaxPitch = 4.0f;
 
 /// At most one at a time; the host owns it and adds it to the World. If the default driver fails
 /// it quits SDL audio, forces `fallbackDriver` and tries again; if that fails too it runs silent
@@ -72,6 +85,9 @@ class AudioSystem final : public Subsystem {
   void setPaused(Voice voice, bool paused);
   /// Volume 0..1 (before the master volume) and left/right gains of a playing voice.
   void setMix(Voice voice, float volume, StereoGains stereo);
+  /// Playback speed of a playing voice (clamped to kMinPitch..kMaxPitch); takes effect with the
+  /// next mixed block. Only voices that loop or started with a pitch other than 1 can change it.
+  void setPitch(Voice voice, float pitch);
   /// True while the voice is on its channel (playing or held).
   bool isActive(Voice voice) const;
   /// True while the voice's channel is held by any pause; for tests and tools.
@@ -84,9 +100,21 @@ class AudioSystem final : public Subsystem {
   /// Re-applies every channel's volume (Audio calls it when the master volume changes).
   void applyVolumes();
 
+  // ---- music (Music uses these; game code uses MusicPlayer) ----
+  /// Streams `track` looping on the music channel at Music::effectiveVolume(), replacing what
+  /// played; nullptr or a silent track stops the music. A file the mixer refuses gives one warning
+  /// and silence.
+  void playMusic(const std::shared_ptr<const MusicTrack>& track);
+  /// Re-applies Music::effectiveVolume() to the music channel.
+  void applyMusicVolume();
+  /// True while a piece streams on the music channel (held by the focus pause or not).
+  bool isMusicActive() const { return music_ != nullptr; }
+
   void sceneUnloaded() override;  ///< stops the one-shots placed in the old scene
+  void endFrame() override;       ///< stops music that no player holds any more
 
  private:
+  struct Resampler;  // the pitch effect's state, read by the mixer's thread
   struct Channel {
     uint64_t ticket = 0;
     std::shared_ptr<const AudioClip> clip;  // freeing a clip's samples would cut its sound
@@ -94,6 +122,7 @@ class AudioSystem final : public Subsystem {
     bool followsPause = true;
     bool ownPause = false;
     bool sceneBound = false;
+    std::shared_ptr<Resampler> resampler;  // only on voices that may change pitch
   };
   bool tryOpen(std::string& error);
   const Channel* owned(Voice voice) const;
@@ -106,7 +135,13 @@ class AudioSystem final : public Subsystem {
   bool forcedDriver_ = false;  // we set the driver hint and clear it again on close
   bool warnedBusy_ = false;
   std::string driverName_;
+  int deviceFormat_ = 0;
+  int deviceChannels_ = 0;
   std::vector<Channel> channels_;
+  struct MusicDeleter {
+    void operator()(Mix_Music* music) const;
+  };
+  std::unique_ptr<Mix_Music, MusicDeleter> music_;  // the piece streaming now
 };
 
 }  // namespace dq

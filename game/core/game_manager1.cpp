@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/audio/music.h"
 #include "engine/prefs/pref_store.h"
 #include "game/core/pref_keys.h"
 
@@ -17,11 +18,13 @@ dq::PrefStore* GameManager1::store() const {
 float GameManager1::Volume() {
   dq::PrefStore* prefs = store();
   _Volume = prefs ? prefs->getFloat(kSoundVolume, 1.0f) : 1.0f;
+  dq::Music::setVolume(_Volume);
   return _Volume;
 }
 
 void GameManager1::setVolume(float value) {
   _Volume = value;
+  dq::Music::setVolume(_Volume);
   if (dq::PrefStore* prefs = store()) prefs->setFloat(kSoundVolume, _Volume);
 }
 

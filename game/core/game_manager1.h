@@ -17,9 +17,10 @@ namespace game {
 /// the World's (`world().prefs()`), which the host must set. No per-frame behaviour.
 class GameManager1 : public Singleton<GameManager1> {
  public:
-  /// Reads "SoundVolume" (default 1.0) into _Volume and returns it; never writes the key.
+  /// Reads "SoundVolume" (default 1.0) into _Volume, gives it to the music and returns it; never
+  /// writes the key.
   float Volume();
-  /// Stores `value` in _Volume and writes it to "SoundVolume".
+  /// Stores `value` in _Volume, gives it to the music and writes it to "SoundVolume".
   void setVolume(float value);
   /// Reads "Restart" (default 1.0) into _Restart and returns it; never writes the key.
   float Restart();

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_clip.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,6 +11,7 @@
 #include "engine/audio/audio_registration.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/music_track.h"
 #include "engine/content/asset_library.h"
 #include "engine/core/log.h"
 #include "engine/scene/world.h"
@@ -118,13 +120,17 @@ TEST(AudioClip, SoundKindResolvesFromTheSoundsFolder) {
   EXPECT_TRUE(cap.contains((content.path() / "sounds" / "nope.wav").string()));
 }
 
-TEST(AudioClip, GameSoundsAreShortMono22kWavsThatLoadCleanly) {
+// Stored as the device plays them, so a level load converts nothing.
+TEST(AudioClip, GameSoundsAreShortWavsInTheDeviceFormatThatLoadCleanly) {
   const std::set<std::string> expected = {
       "typing",  "alarm",          "gunshot",         "launch",       "explosion",
       "hit",     "engine_loop",    "underwater_loop", "button_click", "success",
       "failure", "countdown_tick", "purchase",        "sonar_ping",   "thrust_loop"};
   AudioSystem audio;
   ASSERT_TRUE(audio.isOpen());
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
   LogCapture cap;
   std::set<std::string> found;
   uintmax_t totalBytes = 0;
@@ -138,9 +144,9 @@ TEST(AudioClip, GameSoundsAreShortMono22kWavsThatLoadCleanly) {
     Uint32 length = 0;
     ASSERT_NE(SDL_LoadWAV(entry.path().string().c_str(), &spec, &buffer, &length), nullptr);
     SDL_FreeWAV(buffer);
-    EXPECT_EQ(spec.freq, 22050);
-    EXPECT_EQ(spec.channels, 1);
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    EXPECT_EQ(spec.freq, rate);
+    EXPECT_EQ(spec.channels, channels);
+    EXPECT_EQ(spec.format, format);
     auto clip = loadClip(kContentDir, entry.path().stem().string());
     EXPECT_GT(clip->length(), 0.02f);
     EXPECT_LT(clip->length(), 3.0f);
@@ -148,7 +154,25 @@ TEST(AudioClip, GameSoundsAreShortMono22kWavsThatLoadCleanly) {
   }
   for (const std::string& name : expected)
     EXPECT_TRUE(found.count(name)) << name << ".wav is missing";
-  EXPECT_LT(totalBytes, uintmax_t(600 * 1024)) << "the sounds should stay small";
+  EXPECT_LT(totalBytes, uintmax_t(3 * 1024 * 1024)) << "the sounds should stay small";
+  EXPECT_TRUE(cap.lines().empty());
+}
+
+TEST(AudioClip, GameMusicStreamsCleanlyAndStaysSmall) {
+  AudioSystem audio;
+  ASSERT_TRUE(audio.isOpen());
+  LogCapture cap;
+  std::set<std::string> found;
+  for (auto& entry : std::filesystem::directory_iterator(kContentDir / "music")) {
+    SCOPED_TRACE(entry.path().string());
+    found.insert(entry.path().filename().string());
+    EXPECT_LT(entry.file_size(), uintmax_t(1536 * 1024));
+    audio.playMusic(loadMusic(kContentDir, entry.path().stem().string()));
+    EXPECT_TRUE(audio.isMusicActive());
+  }
+  audio.playMusic(nullptr);
+  EXPECT_EQ(found, (std::set<std::string>{"menu_theme.ogg", "underwater_theme.ogg",
+                                          "driving_theme.ogg"}));
   EXPECT_TRUE(cap.lines().empty());
 }
 
