@@ -15,6 +15,7 @@
 #include "game/combat/weapon_controller1.h"
 #include "game/controls/player_controller.h"
 #include "game/core/game_manager1.h"
+#include "game/garage/vehicle_data.h"
 #include "game/level/change_shift_center.h"
 #include "game/level/check_level_complete.h"
 #include "game/level/checkpoint.h"
@@ -81,6 +82,8 @@ void registerGameComponents() {
   registry.add<DamageManager>();
   registry.add<OnHitPlayer>();
   registry.add<HitFeedback>();
+  // Garage
+  registry.add<VehicleData>();
   // Priced vehicle selection
   registry.add<vexicleselection>();
   // Controls

@@ -13,6 +13,8 @@ namespace dq::kit {
 
 void OffscreenMarkers::onGUI() {
   shown_ = 0;
+  const std::vector<GuiRect> taken = std::move(taken_);
+  taken_.clear();
   const GameObject* centre = from.get();
   if (!centre || !centre->activeInHierarchy()) return;
   const Camera* cam = Camera::main(world());
@@ -21,10 +23,12 @@ void OffscreenMarkers::onGUI() {
   // The read-outs, then every arrow drawn so far, so two arrows side by side do not overlap.
   std::vector<GuiRect> clear = clear_.get(world(), keepClear);
   const GuiRect area = markerArea(screen, margin * float(screen.y), clear);
+  clear.insert(clear.end(), taken.begin(), taken.end());
   const glm::vec3 here = centre->transform().position();
   EdgeMarkerStyle style;
   style.color = color;
   style.fontSize = std::max(12, int(size * float(screen.y)));
+  style.dropWhenCrowded = true;
   for (const Ref<GameObject>& ref : tagged_.get(world(), {tag})) {
     if (shown_ >= maxMarkers) break;
     GameObject* o = ref.get();
@@ -36,8 +40,7 @@ void OffscreenMarkers::onGUI() {
     if (isOnScreen(cam->worldToScreenPoint(at, screen), screen)) continue;
     style.caption = std::to_string(int(std::lround(distance))) + " m";
     style.overPoint.clear();
-    drawEdgeMarker(*cam, screen, area, at, style, clear, &clear);
-    ++shown_;
+    if (drawEdgeMarker(*cam, screen, area, at, style, clear, &clear).drawn) ++shown_;
   }
 }
 

@@ -31,6 +31,9 @@ class OffscreenMarkers : public Component {
 
   /// Arrows drawn at the last interface step.
   int shownMarkers() const { return shown_; }
+  /// Screen rectangles another marker took (the objective's arrow and caption); the next
+  /// interface step keeps the arrows off them, then forgets them.
+  void keepOff(std::vector<GuiRect> rects) { taken_ = std::move(rects); }
 
   void onGUI() override;
 
@@ -38,6 +41,7 @@ class OffscreenMarkers : public Component {
 
  private:
   int shown_ = 0;
+  std::vector<GuiRect> taken_;
   TaggedObjects tagged_;
   ScreenRects clear_;
 };

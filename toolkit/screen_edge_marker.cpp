@@ -88,10 +88,16 @@ EdgePlacement drawEdgeMarker(const Camera& camera, glm::ivec2 screen, const GuiR
     const float glyphTop = below ? std::max(projected.y, area.y) : std::min(projected.y, area.y + area.height) - box;
     const float captionTop = below ? glyphTop + box : glyphTop - captionH;
     at.position = {x, glyphTop + box / 2};
-    if (!style.overPoint.empty())
-      Gui::label({x - box / 2, glyphTop, box, box}, below ? style.underPoint : style.overPoint, g);
-    if (!style.caption.empty())
-      Gui::label({x - captionW / 2, captionTop, captionW, captionH}, style.caption, c);
+    const GuiRect glyphBox{x - box / 2, glyphTop, box, box};
+    const GuiRect captionBox{x - captionW / 2, captionTop, captionW, captionH};
+    if (!style.overPoint.empty()) {
+      Gui::label(glyphBox, below ? style.underPoint : style.overPoint, g);
+      if (drawn) drawn->push_back(glyphBox);
+    }
+    if (!style.caption.empty()) {
+      Gui::label(captionBox, style.caption, c);
+      if (drawn) drawn->push_back(captionBox);
+    }
     return at;
   }
   at = placeOnEdge(projected, area);
@@ -110,17 +116,27 @@ EdgePlacement drawEdgeMarker(const Camera& camera, glm::ivec2 screen, const GuiR
     return !coversAny(arrowBox(), keepClear) &&
            (style.caption.empty() || !coversAny(captionBox(), keepClear));
   };
+  // Every place tried keeps the arrow itself whole inside the area.
+  const auto inside = [&](glm::vec2 q) {
+    q.x = std::clamp(q.x, area.x + box / 2, std::max(area.x + box / 2, area.x + area.width - box / 2));
+    q.y = std::clamp(q.y, area.y + box / 2, std::max(area.y + box / 2, area.y + area.height - box / 2));
+    return q;
+  };
   constexpr float kAside[] = {0.0f, 1.0f, -1.0f, 2.0f, -2.0f, 3.0f, -3.0f};
   bool placed = false;
   for (int in = 0; in < 8 && !placed; ++in)
     for (const float aside : kAside) {
-      p = base - at.direction * (float(in) * box * 0.5f) + along * (aside * box);
+      p = inside(base - at.direction * (float(in) * box * 0.5f) + along * (aside * box));
       if ((placed = clear())) break;
     }
-  if (!placed) p = base;
-  // Whatever the search tried, the arrow itself stays whole on the screen.
-  p.x = std::clamp(p.x, area.x + box / 2, std::max(area.x + box / 2, area.x + area.width - box / 2));
-  p.y = std::clamp(p.y, area.y + box / 2, std::max(area.y + box / 2, area.y + area.height - box / 2));
+  if (!placed) {
+    // Crowded (a corner full of arrows): one more on top of them would only blur them all.
+    if (style.dropWhenCrowded) {
+      at.drawn = false;
+      return at;
+    }
+    p = inside(base);
+  }
   at.position = p;
   Gui::label(arrowBox(), arrowGlyph(at.direction), g);
   if (drawn) drawn->push_back(arrowBox());

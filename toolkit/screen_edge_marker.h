@@ -21,6 +21,7 @@ struct EdgePlacement {
   glm::vec2 position{0.0f};   ///< the marker's centre
   glm::vec2 direction{0.0f, 1.0f};  ///< unit, from the area's centre toward the point (y down)
   bool onScreen = false;      ///< the point is in front of the camera and inside the area
+  bool drawn = true;          ///< false: left out, no clear place for it (see dropWhenCrowded)
 };
 
 /// Places the marker of a point whose projection is `screenPoint` (Camera::worldToScreenPoint:
@@ -53,6 +54,9 @@ struct EdgeMarkerStyle {
   std::string overPoint = "\u25BC";  ///< drawn above the point while it is on screen ("" none)
   std::string underPoint = "\u25B2";  ///< drawn below it instead when it lies above the area
   std::string caption;            ///< drawn under the marker (a distance), may be empty
+  /// An arrow that finds no place clear of `keepClear` is left out instead of drawn over the
+  /// others (one of many enemies' arrows may go; the one objective's may not).
+  bool dropWhenCrowded = false;
 };
 
 /// Draws the marker of world point `world` seen by `camera` with Gui labels (call from an onGUI
@@ -60,7 +64,7 @@ struct EdgeMarkerStyle {
 /// where the point lies outside it (under a read-out); otherwise an arrow on the border of `area`
 /// (placeOnEdge), moved inward while it would cover a rectangle of `keepClear` (the controls at
 /// the sides, arrows drawn before it). Returns where it went; `onScreen` tells which of the two it
-/// drew. When `drawn` is given, the rectangles of an arrow and its caption are added to it.
+/// drew. When `drawn` is given, the rectangles of the glyph or arrow and of the caption are added to it.
 EdgePlacement drawEdgeMarker(const Camera& camera, glm::ivec2 screen, const GuiRect& area,
                              glm::vec3 world, const EdgeMarkerStyle& style,
                              const std::vector<GuiRect>& keepClear = {},

@@ -26,6 +26,7 @@
 #include "engine/diagnostics/diagnostic_components.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/services/analytics_service.h"
+#include "engine/services/trusted_clock.h"
 #include "app/host/autopilot_driver.h"
 #include "app/host/game_globals.h"
 #include "game/game_components.h"
@@ -70,6 +71,7 @@ bool GameHost::init(std::string& error) {
   if (!Log::openFile((dataDir_ / "log.txt").string()))
     Log::warning("cannot write the log file " + (dataDir_ / "log.txt").string());
   AnalyticsService::instance().open(dataDir_ / AnalyticsService::kFileName);
+  TrustedClock::instance().open(dataDir_ / TrustedClock::kFileName);
   prefs_ = PrefStore::open(dataDir_ / "prefs.db");
 
   world_ = std::make_unique<World>();

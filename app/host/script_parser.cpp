@@ -252,7 +252,7 @@ struct CommandInfo {
   std::string_view usage;  // arguments, as the reference writes them
 };
 
-constexpr std::array<CommandInfo, 20> kCommands{{
+constexpr std::array<CommandInfo, 21> kCommands{{
     {"prefs-clear", CommandKind::PrefsClear, ""},
     {"prefs-set", CommandKind::PrefsSet, "int|float|string KEY VALUE"},
     {"load", CommandKind::Load, "SCENE"},
@@ -272,6 +272,7 @@ constexpr std::array<CommandInfo, 20> kCommands{{
     {"print", CommandKind::Print, "QUERY"},
     {"screenshot", CommandKind::Screenshot, "FILE"},
     {"focus", CommandKind::Focus, "lost|gained"},
+    {"clock", CommandKind::Clock, "advance HOURS | set-offset HOURS"},
     {"quit", CommandKind::Quit, ""},
 }};
 
@@ -374,6 +375,20 @@ class LineParser {
           fail("focus needs lost or gained, got " + quoted(token.raw));
         finish();
         return token.text;
+      }
+      case CommandKind::Clock: {
+        const Token& word = next();
+        if (word.kind != TokenKind::Word || (word.text != "advance" && word.text != "set-offset"))
+          fail("clock needs advance or set-offset, got " + quoted(word.raw));
+        ClockShift shift;
+        shift.set = word.text == "set-offset";
+        const Token& token = next();
+        shift.hours = number(token);
+        // A century either way covers every unlock case; more is a typing error.
+        if (std::fabs(shift.hours) > 876'000.0)
+          fail("clock needs HOURS within -876000 to 876000, got " + quoted(token.raw));
+        finish();
+        return shift;
       }
       case CommandKind::Dt:
       case CommandKind::Seconds: {

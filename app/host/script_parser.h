@@ -130,6 +130,13 @@ struct Autopilot {
   bool operator==(const Autopilot&) const = default;
 };
 
+/// Payload of clock: advance HOURS | set-offset HOURS (the trusted clock's shift, for tests).
+struct ClockShift {
+  bool set = false;  ///< set-offset: the shift becomes `hours`; advance: `hours` are added to it
+  double hours = 0;
+  bool operator==(const ClockShift&) const = default;
+};
+
 /// The command word of a line; commandName() gives it as written.
 enum class CommandKind {
   PrefsClear,
@@ -151,6 +158,7 @@ enum class CommandKind {
   Print,
   Screenshot,
   Focus,
+  Clock,
   Quit,
 };
 
@@ -160,9 +168,9 @@ enum class CommandKind {
 /// - double: dt SECONDS, seconds S
 /// - int: frames N
 /// - PrefsSet: prefs-set; Condition: expect, until; Call: call; Set: set; Ref: click;
-///   Axis: axis; Pointer: pointer; Autopilot: autopilot; Query: print
+///   Axis: axis; Pointer: pointer; Autopilot: autopilot; Query: print; ClockShift: clock
 using Payload = std::variant<std::monostate, std::string, double, int, PrefsSet, Condition, Call,
-                             Set, Ref, Axis, Pointer, Autopilot, Query>;
+                             Set, Ref, Axis, Pointer, Autopilot, Query, ClockShift>;
 
 /// One parsed line.
 struct Command {

@@ -10,6 +10,7 @@
 #include "engine/reflect/class_info.h"
 #include "engine/scene/world.h"
 #include "engine/services/analytics_service.h"
+#include "engine/services/trusted_clock.h"
 
 namespace dq::host {
 
@@ -639,6 +640,14 @@ bool ScriptRunner::runCommand(const Command& c) {
     case CommandKind::Focus:
       host_.focusChanged(c.as<std::string>() == "gained");
       return true;
+    case CommandKind::Clock: {
+      const ClockShift& shift = c.as<ClockShift>();
+      if (shift.set)
+        TrustedClock::instance().setOffsetHours(shift.hours);
+      else
+        TrustedClock::instance().advanceHours(shift.hours);
+      return true;
+    }
     case CommandKind::Quit: return false;
   }
   return true;

@@ -88,7 +88,11 @@ void ObjectiveMarker::onGUI() {
     if (const dq::GameObject* player = game->mainPlayer.get())
       style.caption = std::to_string(int(std::lround(glm::length(at - player->transform().position())))) + " m";
   at.y += 2.0f;  // over the pad's deck or the gate's curtain, not inside it
-  dq::kit::drawEdgeMarker(*cam, screen, area, at, style, clear);
+  // The enemies' arrows keep off the objective's marker (from their next step on: they are drawn
+  // first), so two distances never print over each other.
+  std::vector<dq::GuiRect> drawn;
+  dq::kit::drawEdgeMarker(*cam, screen, area, at, style, clear, &drawn);
+  if (dq::kit::OffscreenMarkers* arrows = enemyArrows.get()) arrows->keepOff(std::move(drawn));
   shown_ = true;
 }
 

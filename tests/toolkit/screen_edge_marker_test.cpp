@@ -116,5 +116,51 @@ TEST_F(EdgeMarkerWorldTest, EnemiesOffScreenOrBehindGetArrowsThoseInViewOrOutOfR
   EXPECT_EQ(arrows->shownMarkers(), 0);
 }
 
+TEST_F(EdgeMarkerWorldTest, ArrowsKeepOffWhatAnotherMarkerTookForOneStep) {
+  GameObject& player = world.createGameObject("Player");
+  auto* arrows = world.createGameObject("Arrows").addComponent<OffscreenMarkers>();
+  arrows->from = &player;
+  GameObject& e = world.createGameObject("Behind");
+  e.setTag("Enemy");
+  e.transform().setPosition({0, 0, -30});
+  const auto arrowRect = [&] {
+    for (const auto& label : ui.labels())
+      if (label.text == "\u2193") return label.rect;
+    ADD_FAILURE() << "no arrow drawn";
+    return GuiRect{};
+  };
+  frames(1);
+  const GuiRect free = arrowRect();
+  // Another marker (the objective's) took the arrow's place and a margin round it.
+  const GuiRect taken{free.x - 20, free.y - 20, free.width + 40, free.height + 40};
+  arrows->keepOff({taken});
+  frames(1);
+  EXPECT_FALSE(coversAny(arrowRect(), {taken})) << "moved aside";
+  frames(1);
+  EXPECT_NEAR(arrowRect().x, free.x, 1e-3f) << "back in its place once nothing is taken";
+}
+
+TEST_F(EdgeMarkerWorldTest, ACornerFullOfEnemiesGetsNoArrowsPrintedOverEachOther) {
+  GameObject& player = world.createGameObject("Player");
+  auto* arrows = world.createGameObject("Arrows").addComponent<OffscreenMarkers>();
+  arrows->from = &player;
+  arrows->maxMarkers = 40;
+  for (int i = 0; i < 30; ++i) {  // a pack behind and to the left, all pointing the same way
+    GameObject& e = world.createGameObject("Enemy" + std::to_string(i));
+    e.setTag("Enemy");
+    e.transform().setPosition({-40.0f - float(i), 0, -40.0f - float(i % 5)});
+  }
+  frames(1);
+  std::vector<GuiRect> drawn;
+  for (const auto& label : ui.labels()) drawn.push_back(label.rect);
+  ASSERT_GT(arrows->shownMarkers(), 3);
+  EXPECT_LT(arrows->shownMarkers(), 30) << "the ones with no clear place are left out";
+  // Each marker is its arrow and then its distance under it, which touch; two markers may not.
+  ASSERT_EQ(drawn.size(), size_t(2 * arrows->shownMarkers()));
+  for (size_t i = 0; i < drawn.size(); ++i)
+    for (size_t j = (i / 2 + 1) * 2; j < drawn.size(); ++j)
+      EXPECT_FALSE(coversAny(drawn[i], {drawn[j]})) << "markers " << i / 2 << " and " << j / 2 << " overlap";
+}
+
 }  // namespace
 }  // namespace dq::kit::test

@@ -128,6 +128,11 @@ std::string describe(const Command& c) {
     case CommandKind::Print:
       out += " " + describe(c.as<Query>());
       break;
+    case CommandKind::Clock: {
+      const auto& k = c.as<ClockShift>();
+      out += std::string(k.set ? " set-offset " : " advance ") + num(k.hours);
+      break;
+    }
   }
   return out;
 }
@@ -206,6 +211,9 @@ TEST(ScriptParser, ParsesEveryCommand) {
       {"screenshot \"shots/a b.png\"", "screenshot <shots/a b.png>"},
       {"focus lost", "focus <lost>"},
       {"focus gained", "focus <gained>"},
+      {"clock advance 25", "clock advance 25"},
+      {"clock advance 0.5", "clock advance 0.5"},
+      {"clock set-offset -5.5", "clock set-offset -5.5"},
       {"quit", "quit"},
       {"  expect \t frame  >   10   # wait for the fade", "expect frame > int:10 tol=0.0001"},
   };
@@ -311,6 +319,10 @@ TEST(ScriptParser, RejectsBadLinesWithAClearMessage) {
       {"screenshot", "screenshot needs FILE"},
       {"focus away", "focus needs lost or gained, got 'away'"},
       {"focus lost now", "too many arguments at 'now'"},
+      {"clock forward 2", "clock needs advance or set-offset, got 'forward'"},
+      {"clock advance", "clock needs advance HOURS | set-offset HOURS"},
+      {"clock advance soon", "clock needs a number"},
+      {"clock set-offset 1e9", "clock needs HOURS within -876000 to 876000, got '1e9'"},
       {"expect /A/B == @/C", "an object '@/C' is only allowed as a call argument or a set value"},
       {"expect frame == 3000000000", "integer out of range '3000000000'"},
       {"expect frame == 1.5.2", "bad VALUE '1.5.2'"},
