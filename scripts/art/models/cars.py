@@ -57,7 +57,7 @@ def wheels(M, x, y, z, radius, width, wreck, rnd, hub=None):
     for i, (sx, sy) in enumerate([(1, -1), (-1, -1), (1, 1), (-1, 1)]):
         r = radius * (0.82 if wreck else 1.0)  # the tyre has burnt off down to the rim
         w = wheel("Wheel%d" % i, r, width, (sx * x, sy * y, z - (radius - r)), M["tyre"], M["rim"],
-                  hub=M["metal"] if hub else None)
+                  hub=M["rim"] if hub else None)
         if wreck:
             w.rotation_euler = (rnd.uniform(-0.3, 0.3), 0, rnd.uniform(-0.25, 0.25))
 

@@ -120,8 +120,9 @@ def corals():
 def kelp():
     rnd = random.Random(41)
     p = Part("Strand", uv_scale=1.0)
-    stipe = mat("KelpStem", (0.25, 0.35, 0.12))
+    # One material for stem and blades: one draw per strand, and a level has hundreds of them.
     blade = mat("Kelp", (0.22, 0.48, 0.16), culled=False)
+    stipe = blade
     p.cylinder(0.07, 0.03, 5.0, stipe, location=(0, 0, 2.5), segments=5, caps=False)
     p.ball(0.2, stipe, location=(0, 0, 0.05), scale=(1, 1, 0.5), subdivisions=1)
     for k in range(12):
