@@ -15,6 +15,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 import artlib  # noqa: E402
+import bpy  # noqa: E402
 from seafloor_parts import Part, wheel  # noqa: E402
 
 HALF_PI = math.pi / 2
@@ -54,10 +55,18 @@ def add(part, kind, m, *args, **kw):
 
 
 def wheels(M, x, y, z, radius, width, wreck, rnd, hub=None):
+    """Wheel0..3 sharing one mesh (the wheel is the same from either side), which the game then
+    draws as one instanced batch for every car of this design."""
+    r = radius * (0.82 if wreck else 1.0)  # the tyre has burnt off down to the rim
+    first = None
     for i, (sx, sy) in enumerate([(1, -1), (-1, -1), (1, 1), (-1, 1)]):
-        r = radius * (0.82 if wreck else 1.0)  # the tyre has burnt off down to the rim
-        w = wheel("Wheel%d" % i, r, width, (sx * x, sy * y, z - (radius - r)), M["tyre"], M["rim"],
-                  hub=M["rim"] if hub else None)
+        where = (sx * x, sy * y, z - (radius - r))
+        if first is None:
+            first = w = wheel("Wheel%d" % i, r, width, where, M["tyre"], M["rim"], hub=M["rim"] if hub else None)
+        else:
+            w = bpy.data.objects.new("Wheel%d" % i, first.data)
+            bpy.context.scene.collection.objects.link(w)
+            w.location = where
         if wreck:
             w.rotation_euler = (rnd.uniform(-0.3, 0.3), 0, rnd.uniform(-0.25, 0.25))
 
