@@ -97,7 +97,7 @@ def finish_car(parts, wreck, rnd, squash_cabin=0.75):
     return obs
 
 
-def gun(M, barrels, length, housing):
+def gun_part(M, barrels, length, housing):
     """The gun at the front of the hood: a housing on a post, its barrels pointing ahead (-Y)."""
     g = Part("Gun")
     g.box(housing, M["trim"], location=(0, 0.35, -0.12), bevel=0.04)
@@ -110,6 +110,18 @@ def gun(M, barrels, length, housing):
 
 
 # ---- enemy cars: physics box 2.0 x 3.6 x 1.2 (x, y, z), wheels at (+-1.0, +-1.2, -0.5) ----
+
+def armed(M, body, cabin, wreck, rnd, gun, wheel, squash_cabin=0.75):
+    """An enemy's body and cabin finished, its gun (barrels, length, housing) where the prefab's
+    Gun fires from, and its wheels (radius, width); a wreck has lost its gun."""
+    parts = [body, cabin]
+    if not wreck:
+        parts.append(gun_part(M, *gun))
+    obs = finish_car(parts, wreck, rnd, squash_cabin)
+    if not wreck:
+        obs[-1].location = (0, -1.6, 1.1)
+    wheels(M, 1.0, 1.2, -0.5, wheel[0], wheel[1], wreck, rnd, hub=True)
+
 
 def raider(wreck):
     """Tier 1: a low, wedge-nosed raider, blood red, with a spiked ram and slit eyes."""
@@ -135,13 +147,7 @@ def raider(wreck):
     cabin.box((1.5, 1.6, 0.5), M["paint"], location=(0, 0.25, 0.45), taper=(0.78, 0.65), bevel=0.03)
     cabin.box((1.3, 0.8, 0.08), M["trim"], location=(0, 0.45, 0.73))
     glass_band(cabin, M, -0.43, 0.93, 0.46, 0.68, 0.18, 0.5, 0.3)
-    parts = [body, cabin]
-    if not wreck:
-        parts.append(gun(M, 2, 0.7, (0.55, 0.6, 0.3)))
-    obs = finish_car(parts, wreck, rnd)
-    if not wreck:
-        obs[-1].location = (0, -1.6, 1.1)
-    wheels(M, 1.0, 1.2, -0.5, 0.5, 0.38, wreck, rnd, hub=True)
+    armed(M, body, cabin, wreck, rnd, gun=(2, 0.7, (0.55, 0.6, 0.3)), wheel=(0.5, 0.38))
 
 
 def brute(wreck):
@@ -170,13 +176,7 @@ def brute(wreck):
         cabin.box((0.06, 0.06, 0.32), M["metal"], location=(x, -1.13, 0.55), rotation=(-0.15, 0, 0))
         add(cabin, "box", M["light"], (0.16, 0.1, 0.1), location=(x, -0.95, 0.9))
     cabin.box((1.6, 0.1, 0.08), M["metal"], location=(0, -0.95, 0.86))
-    parts = [body, cabin]
-    if not wreck:
-        parts.append(gun(M, 2, 0.8, (0.7, 0.6, 0.36)))
-    obs = finish_car(parts, wreck, rnd, squash_cabin=0.6)
-    if not wreck:
-        obs[-1].location = (0, -1.6, 1.1)
-    wheels(M, 1.0, 1.2, -0.5, 0.55, 0.45, wreck, rnd, hub=True)
+    armed(M, body, cabin, wreck, rnd, gun=(2, 0.8, (0.7, 0.6, 0.36)), wheel=(0.55, 0.45), squash_cabin=0.6)
 
 
 def warlord(wreck):
@@ -200,13 +200,7 @@ def warlord(wreck):
     cabin = Part("Cabin")
     cabin.box((1.2, 1.5, 0.45), M["paint"], location=(0, 0.35, 0.35), taper=(0.55, 0.6), bevel=0.03)
     glass_band(cabin, M, -0.25, 0.98, 0.36, 0.48, 0.16, 0.6, 0.4)
-    parts = [body, cabin]
-    if not wreck:
-        parts.append(gun(M, 4, 0.9, (0.8, 0.7, 0.32)))
-    obs = finish_car(parts, wreck, rnd)
-    if not wreck:
-        obs[-1].location = (0, -1.6, 1.1)
-    wheels(M, 1.0, 1.2, -0.5, 0.52, 0.42, wreck, rnd, hub=True)
+    armed(M, body, cabin, wreck, rnd, gun=(4, 0.9, (0.8, 0.7, 0.32)), wheel=(0.52, 0.42))
 
 
 # ---- traffic cars: physics box 2.0 x 4.2 x 1.4, on wheels of radius 0.38 that touch its floor ----

@@ -33,8 +33,14 @@ def fit_uv(part, faces, x0, x1, y0, y1):
         part.own_uv.add(f)
 
 
-def top_faces(faces, z):
-    return [f for f in faces if f.normal.z > 0.9 and all(abs(v.co.z - z) < 1e-4 for v in f.verts)]
+def marked_deck(name, size, material, top):
+    """A slab `size` (x, y, z) whose top face at height `top` shows its texture once, edge to edge."""
+    deck = Part(name)
+    faces = deck.box(size, material, location=(0, 0, top - size[2] / 2))
+    deck.bm.normal_update()
+    tops = [f for f in faces if f.normal.z > 0.9 and all(abs(v.co.z - top) < 1e-4 for v in f.verts)]
+    fit_uv(deck, tops, -size[0] / 2, size[0] / 2, -size[1] / 2, size[1] / 2)
+    return deck.finish()
 
 
 def export(name):
@@ -186,10 +192,7 @@ def hulks():
 # ---- the parking pad: deck 5.0 x 6.5 m on the floor (z = 0), its frame 5.8 x 7.3 ----
 
 def parking_pad():
-    deck = Part("Deck")
-    faces = deck.box((5.0, 6.5, 0.08), mat("PadDeck", (0.9, 0.8, 0.3)), location=(0, 0, 0.04))
-    fit_uv(deck, top_faces(faces, 0.08), -2.5, 2.5, -3.25, 3.25)
-    deck.finish()
+    marked_deck("Deck", (5.0, 6.5, 0.08), mat("PadDeck", (0.9, 0.8, 0.3)), 0.08)
     frame = Part("Frame", uv_scale=1.0)
     hazard = mat("Hazard", (0.95, 0.75, 0.1))
     lamp = mat("PadLamp", (1.0, 0.85, 0.2), emission=(1.0, 0.8, 0.2, 4.0))
@@ -238,10 +241,7 @@ def holding_ring():
 # ---- the lift: a 6 x 6 x 0.5 m conveyor deck round its centre, and its 4 m lattice mast ----
 
 def lift_deck():
-    belt = Part("Belt")
-    faces = belt.box((5.4, 6.0, 0.1), mat("Belt", (0.85, 0.75, 0.2)), location=(0, 0, 0.2))
-    fit_uv(belt, top_faces(faces, 0.25), -2.7, 2.7, -3.0, 3.0)
-    belt.finish()
+    marked_deck("Belt", (5.4, 6.0, 0.1), mat("Belt", (0.85, 0.75, 0.2)), 0.25)
     frame = Part("Frame")
     metal = mat("Metal", (0.5, 0.52, 0.55), metallic=0.9, roughness=0.4)
     hazard = mat("Hazard", (0.95, 0.75, 0.1))
