@@ -5,6 +5,8 @@ find_package(glm CONFIG REQUIRED)
 find_package(nlohmann_json 3.2 CONFIG REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
 find_path(STB_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb REQUIRED)
+# glTF models: the header-only reader (Debian libtinygltf-dev), compiled in one engine file.
+find_path(TINYGLTF_INCLUDE_DIR tiny_gltf.h REQUIRED)
 if(DQ_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

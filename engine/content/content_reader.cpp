@@ -1,5 +1,6 @@
 #include "engine/content/content_reader.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -11,7 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/asset_library.h"
+#include "engine/content/model_asset.h"
 #include "engine/content/prefab.h"
+#include "engine/core/log.h"
 #include "engine/reflect/class_info.h"
 
 namespace dq {
@@ -30,8 +33,9 @@ bool isVectorType(std::string_view typeName) {
   return typeName.starts_with("vector") || typeName == "colour" || typeName == "color";
 }
 
-const Keys kObjectKeys = {"name",      "tag",        "active",   "id",
-                          "transform", "components", "children", "prefab"};
+const Keys kObjectKeys = {"name",      "tag",        "active",        "id",
+                          "transform", "components", "children",      "prefab",
+                          "model",     "materials",  "childMaterials"};
 const Keys kPlacementKeys = {"prefab", "name", "active", "id", "transform"};
 
 std::string listOf(Keys keys) {
@@ -160,6 +164,7 @@ class Reader {
     if (j.contains("tag")) {
       if (!j["tag"].is_string()) return fail(path, "\"tag\" must be a text");
       d.tag = j["tag"].get<std::string>();
+      d.given |= ObjectDesc::kTag;
     }
     if (!readCommon(j, path, d)) return false;
     if (j.contains("components")) {
@@ -172,11 +177,104 @@ class Reader {
     if (j.contains("children") &&
         !readObjects(j["children"], path, "children", level + 1, d.children))
       return false;
-    for (const ObjectDesc& c : d.children) {
+    if (j.contains("model")) return readModel(j, path, level, d);
+    if (j.contains("materials") || j.contains("childMaterials"))
+      return fail(path,
+                  "\"materials\" and \"childMaterials\" belong to an object with a \"model\"");
+    tally(d);
+    return true;
+  }
+
+  // objectCount and depth of a subtree; prefab placements keep what their prefab counted.
+  static void tally(ObjectDesc& d) {
+    if (d.prefab) return;
+    d.objectCount = 1;
+    d.depth = 1;
+    for (ObjectDesc& c : d.children) {
+      tally(c);
       d.objectCount += c.objectCount;
       d.depth = std::max(d.depth, c.depth + 1);
     }
-    return true;
+  }
+
+  // The file's children merge into the model's nodes by name, recursively: a child named like a
+  // node adds its components and children to it and replaces only what it spells out; other
+  // children (and every prefab placement) are added beside the nodes.
+  static void mergeChildren(std::vector<ObjectDesc>& nodes, std::vector<ObjectDesc>& extra) {
+    for (ObjectDesc& c : extra) {
+      auto it = std::find_if(nodes.begin(), nodes.end(), [&](const ObjectDesc& n) {
+        return !c.prefab && !n.prefab && n.name == c.name;
+      });
+      if (it == nodes.end()) {
+        nodes.push_back(std::move(c));
+        continue;
+      }
+      ObjectDesc& n = *it;
+      if (c.given & ObjectDesc::kTag) n.tag = c.tag;
+      if (c.given & ObjectDesc::kActive) n.active = c.active;
+      if (c.given & ObjectDesc::kPosition) n.position = c.position;
+      if (c.given & ObjectDesc::kRotation) n.rotation = c.rotation;
+      if (c.given & ObjectDesc::kScale) n.scale = c.scale;
+      n.given |= c.given;
+      if (c.id) n.id = c.id;
+      for (ComponentDesc& comp : c.components) n.components.push_back(std::move(comp));
+      mergeChildren(n.children, c.children);
+    }
+  }
+
+  // "model": NAME with its "materials" and "childMaterials": the model's nodes become children,
+  // the file's own children merge into them.
+  bool readModel(const Json& j, const std::string& path, int level, ObjectDesc& d) {
+    if (!j["model"].is_string() || j["model"].get<std::string>().empty())
+      return fail(path, "\"model\" must be a model name");
+    std::string name = j["model"].get<std::string>();
+    if (name.ends_with(".glb")) name.resize(name.size() - 4);
+    std::string why;
+    auto model = assets_.get<ModelAsset>("model", name, why);
+    if (!model) return fail(path, "model '" + name + "': " + why);
+    ModelOverrides overrides;
+    auto material = [&](const Json& v, const std::string& where, std::shared_ptr<Asset>& out) {
+      if (!v.is_string()) return fail(path, where + " must be a material name");
+      out = assets_.get("material", v.get<std::string>(), why);
+      return out ? true : fail(path, where + ": " + why);
+    };
+    if (j.contains("materials")) {
+      const Json& m = j["materials"];
+      if (!m.is_object())
+        return fail(path, "\"materials\" must be an object: model material -> material name");
+      for (auto& [key, v] : m.items())
+        if (!material(v, "materials." + key, overrides.materials[key])) return false;
+    }
+    if (j.contains("childMaterials")) {
+      const Json& m = j["childMaterials"];
+      if (!m.is_object())
+        return fail(path, "\"childMaterials\" must be an object: node path -> material names");
+      for (auto& [key, list] : m.items()) {
+        const std::string where = "childMaterials." + key;
+        if (!list.is_array()) return fail(path, where + " must be a list of material names");
+        auto& out = overrides.childMaterials[key];
+        out.resize(list.size());
+        for (size_t i = 0; i < list.size(); ++i)
+          if (!material(list[i], where + "[" + std::to_string(i) + "]", out[i])) return false;
+      }
+    }
+    std::vector<ObjectDesc> nodes;
+    std::vector<ComponentDesc> own;
+    std::vector<std::string> unmatched;
+    model->describe(nodes, own, overrides, unmatched);
+    for (const std::string& u : unmatched)
+      Log::warning(source_ + ": " + path + ": model '" + name + "' has no " + u);
+    d.components.insert(d.components.begin(), std::make_move_iterator(own.begin()),
+                        std::make_move_iterator(own.end()));
+    size_t fromFile = 0;
+    for (const ObjectDesc& c : d.children) fromFile += c.objectCount;
+    mergeChildren(nodes, d.children);
+    d.children = std::move(nodes);
+    tally(d);
+    if (level + d.depth - 1 > kMaxContentDepth)
+      return fail(path, "objects nest deeper than " + std::to_string(kMaxContentDepth) +
+                            " levels (model '" + name + "' included)");
+    return countObjects(path, d.objectCount - 1 - std::min(fromFile, d.objectCount - 1));
   }
 
   // {"prefab": "EnemyCar"} with optional name, active, id and transform overriding the prefab's
@@ -231,6 +329,7 @@ class Reader {
     if (j.contains("active")) {
       if (!j["active"].is_boolean()) return fail(path, "\"active\" must be true or false");
       d.active = j["active"].get<bool>();
+      d.given |= ObjectDesc::kActive;
     }
     if (j.contains("id")) {
       int64_t id = 0;
@@ -249,6 +348,9 @@ class Reader {
       if (!readVec3(t, "position", path, d.position) ||
           !readVec3(t, "rotation", path, d.rotation) || !readVec3(t, "scale", path, d.scale))
         return false;
+      if (t.contains("position")) d.given |= ObjectDesc::kPosition;
+      if (t.contains("rotation")) d.given |= ObjectDesc::kRotation;
+      if (t.contains("scale")) d.given |= ObjectDesc::kScale;
     }
     return true;
   }

@@ -59,6 +59,8 @@ struct ComponentDesc {
 /// One object and its subtree. For a prefab placement, `prefab` is set, and name, active flag
 /// and transform (filled from the prefab's root where the file left them out) override the root's.
 struct ObjectDesc {
+  /// What the file spelt out, so a file child merged into a model node replaces only those.
+  enum Given : uint8_t { kTag = 1, kActive = 2, kPosition = 4, kRotation = 8, kScale = 16 };
   std::string name;
   std::string tag = "Untagged";
   bool active = true;
@@ -71,6 +73,7 @@ struct ObjectDesc {
   std::shared_ptr<const Prefab> prefab;
   size_t objectCount = 1;  ///< objects this builds, prefab contents included
   int depth = 1;           ///< levels this builds, prefab contents included
+  uint8_t given = 0;       ///< Given flags
 };
 
 /// A scene file after parsing.

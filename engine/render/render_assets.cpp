@@ -4,8 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/asset_library.h"
+#include "engine/content/content_reader.h"
 #include "engine/core/log.h"
 #include "engine/render/generated_textures.h"
+#include "engine/render/gltf_reader.h"
 #include "engine/render/image_io.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/obj_reader.h"
@@ -348,6 +350,21 @@ std::shared_ptr<Material> loadMaterialAsset(const fs::path& contentDir, const st
   return parseMaterial(name, text, textures, shown(contentDir, file));
 }
 
+std::shared_ptr<Model> loadModelAsset(const fs::path& contentDir, const std::string& name) {
+  std::string base = name;
+  if (base.ends_with(".glb")) base.resize(base.size() - 4);
+  const fs::path file = contentDir / "models" / (base + ".glb");
+  std::string bytes, err;
+  if (!readContentFile(file.string(), bytes)) {
+    err = "file not found";
+  } else if (auto model = readGltfModel(base, bytes, err)) {
+    return model;
+  }
+  Log::warning("Model '" + base + "': cannot read " + shown(contentDir, file) + " (" + err +
+               "); using a magenta cube");
+  return Model::placeholder(base);
+}
+
 std::shared_ptr<Sprite> loadSpriteAsset(const fs::path& contentDir, const std::string& name,
                                         const TextureLookup& textures) {
   const fs::path file = contentDir / "sprites" / (name + ".json");
@@ -402,6 +419,10 @@ void registerRenderAssets(AssetLibrary& library, const fs::path& contentDir) {
       [contentDir, textures](const std::string& n, std::string&) -> std::shared_ptr<Asset> {
         return loadMaterialAsset(contentDir, n, textures);
       });
+  library.registerKind("model",
+                       [contentDir](const std::string& n, std::string&) -> std::shared_ptr<Asset> {
+                         return loadModelAsset(contentDir, n);
+                       });
   library.registerKind(
       "sprite",
       [contentDir, textures](const std::string& n, std::string&) -> std::shared_ptr<Asset> {

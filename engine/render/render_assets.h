@@ -14,6 +14,8 @@
 //                         "keywords": ["_DETAIL_MULX2"], "transparent": false, "doubleSided":
 //                         false}
 //                        "builtin/default": a plain white lit material
+//   model "quad_bike1"  content/models/quad_bike1.glb (glTF 2.0; name may carry ".glb"): nodes,
+//                        meshes and materials that an object with "model" gets as children
 //   sprite "button"     content/sprites/button.json ({"texture": "ui", "rect": [x, y, w, h]} in
 //                        pixels), else the whole texture "button"
 // A missing or broken file never fails a load: it logs ONE warning naming the file and gives a
@@ -26,6 +28,7 @@
 
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/model.h"
 #include "engine/render/texture.h"
 
 namespace dq {
@@ -48,12 +51,16 @@ std::shared_ptr<Material> loadMaterialAsset(const std::filesystem::path& content
 /// Parses material JSON text; `where` names the file in the warning about a bad entry.
 std::shared_ptr<Material> parseMaterial(const std::string& name, const std::string& jsonText,
                                         const TextureLookup& textures, const std::string& where);
+/// The model `name`; a stand-in that draws a magenta cube (and one warning) if it cannot be read.
+std::shared_ptr<Model> loadModelAsset(const std::filesystem::path& contentDir,
+                                      const std::string& name);
 /// The sprite `name` (see above).
 std::shared_ptr<Sprite> loadSpriteAsset(const std::filesystem::path& contentDir,
                                         const std::string& name, const TextureLookup& textures);
 
-/// Registers the kinds "texture", "mesh", "material" and "sprite" with `library`; materials and
-/// sprites get their textures through the library, so a texture is loaded once and shared.
+/// Registers the kinds "texture", "mesh", "material", "model" and "sprite" with `library`;
+/// materials and sprites get their textures through the library, so a texture is loaded once and
+/// shared.
 void registerRenderAssets(AssetLibrary& library, const std::filesystem::path& contentDir);
 
 }  // namespace dq

@@ -213,7 +213,7 @@ std::vector<BadFile> badFiles() {
        "bad.json: objects[0]: the name 'A/B' must not contain '/'"},
       {"unknown object key", R"({"objects": [{"name": "A", "componets": []}]})",
        "bad.json: /A: unknown key 'componets' (keys: name, tag, active, id, transform, components, "
-       "children, prefab)"},
+       "children, prefab, model, materials, childMaterials)"},
       {"active not a bool", R"({"objects": [{"name": "A", "active": "yes"}]})",
        "bad.json: /A: \"active\" must be true or false"},
       {"transform not an object", R"({"objects": [{"name": "A", "transform": [0, 0, 0]}]})",
