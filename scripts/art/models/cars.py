@@ -3,7 +3,8 @@ with a burnt wreck. Writes enemy_car1..3.glb, traffic_car1..3.glb and their *_wr
 
 Every car is modelled round its physics box centre (the node origin), nose towards -Y, right side
 towards -X. Root nodes: "Body" (hull, lights, bumpers), "Cabin" (roof and windows), "Wheel0".."Wheel3"
-(front-left, front-right, rear-left, rear-right) and, on enemies, "Gun" where the gun fires from.
+(front-left, front-right, rear-left, rear-right) and, on enemies, "Gun": an empty last node where
+the prefab's weapon sits (the gun's mesh is part of the body).
 A wreck is the same car with its paint burnt black, its glass and lamps gone and every panel dented
 by a seeded random, so the file is the same bytes every run.
 """
@@ -97,30 +98,34 @@ def finish_car(parts, wreck, rnd, squash_cabin=0.75):
     return obs
 
 
-def gun_part(M, barrels, length, housing):
-    """The gun at the front of the hood: a housing on a post, its barrels pointing ahead (-Y)."""
-    g = Part("Gun")
-    g.box(housing, M["trim"], location=(0, 0.35, -0.12), bevel=0.04)
-    g.cylinder(0.14, 0.18, 0.6, M["metal"], location=(0, 0.4, -0.5), segments=8)
+GUN_AT = (0, -1.6, 1.1)  # the prefab's Gun (game (0, 1.1, 1.6)): where the shots leave
+
+
+def gun_mount(g, M, barrels, length, housing):
+    """The gun at the front of the hood, built into the body round GUN_AT: a housing on a post,
+    its barrels pointing ahead (-Y)."""
+    x0, y0, z0 = GUN_AT
+    g.box(housing, M["trim"], location=(x0, y0 + 0.35, z0 - 0.12), bevel=0.04)
+    g.cylinder(0.14, 0.18, 0.6, M["metal"], location=(x0, y0 + 0.4, z0 - 0.5), segments=8)
     for i in range(barrels):
         x = (i - (barrels - 1) / 2) * 0.16
-        g.cylinder(0.05, 0.05, length, M["metal"], location=(x, 0.3 - length / 2, -0.05),
+        g.cylinder(0.05, 0.05, length, M["metal"], location=(x0 + x, y0 + 0.3 - length / 2, z0 - 0.05),
                    rotation=(HALF_PI, 0, 0), segments=6)
-    return g
 
 
 # ---- enemy cars: physics box 2.0 x 3.6 x 1.2 (x, y, z), wheels at (+-1.0, +-1.2, -0.5) ----
 
 def armed(M, body, cabin, wreck, rnd, gun, wheel, squash_cabin=0.75):
-    """An enemy's body and cabin finished, its gun (barrels, length, housing) where the prefab's
-    Gun fires from, and its wheels (radius, width); a wreck has lost its gun."""
-    parts = [body, cabin]
+    """An enemy's body and cabin finished, with its gun (barrels, length, housing) on the hood,
+    its wheels (radius, width) and the Gun node; a wreck has lost its gun."""
     if not wreck:
-        parts.append(gun_part(M, *gun))
-    obs = finish_car(parts, wreck, rnd, squash_cabin)
-    if not wreck:
-        obs[-1].location = (0, -1.6, 1.1)
+        gun_mount(body, M, *gun)
+    finish_car([body, cabin], wreck, rnd, squash_cabin)
     wheels(M, 1.0, 1.2, -0.5, wheel[0], wheel[1], wreck, rnd, hub=True)
+    if not wreck:
+        # An empty node, made last so it is the last root: the prefab's Gun (the weapon) merges
+        # into it and the car's objects keep the order and make-up they had before the models.
+        artlib.empty("Gun", GUN_AT)
 
 
 def raider(wreck):
