@@ -213,7 +213,9 @@ def warlord(wreck):
 TRAFFIC_WHEEL = dict(x=0.86, y=1.35, z=-0.32, radius=0.38, width=0.26)
 
 
-def traffic_wheels(M, wreck, rnd):
+def civilian(M, body, cabin, wreck, rnd):
+    """A traffic car's body and cabin finished, on its wheels."""
+    finish_car([body, cabin], wreck, rnd)
     w = TRAFFIC_WHEEL
     wheels(M, w["x"], w["y"], w["z"], w["radius"], w["width"], wreck, rnd)
 
@@ -236,8 +238,7 @@ def hatchback(wreck):
     cabin = Part("Cabin")
     cabin.box((1.7, 2.5, 0.6), M["paint"], location=(0, 0.5, 0.3), taper=(0.85, 0.72), bevel=0.05)
     glass_band(cabin, M, -0.62, 1.62, 0.33, 0.79, 0.34, 0.55, 0.4)
-    finish_car([body, cabin], wreck, rnd)
-    traffic_wheels(M, wreck, rnd)
+    civilian(M, body, cabin, wreck, rnd)
 
 
 def van(wreck):
@@ -257,8 +258,7 @@ def van(wreck):
     add(cabin, "box", M["glass"], (1.5, 0.04, 0.45), location=(0, -1.37, 0.32), rotation=(-0.27, 0, 0))
     for side in (1, -1):
         add(cabin, "box", M["glass"], (0.04, 0.45, 0.36), location=(side * 0.93, -1.05, 0.3))
-    finish_car([body, cabin], wreck, rnd)
-    traffic_wheels(M, wreck, rnd)
+    civilian(M, body, cabin, wreck, rnd)
 
 
 def pickup(wreck):
@@ -279,8 +279,7 @@ def pickup(wreck):
     cabin.box((1.8, 1.5, 0.6), M["paint"], location=(0, -0.35, 0.3), taper=(0.88, 0.7), bevel=0.05)
     glass_band(cabin, M, -0.96, 0.26, 0.33, 0.83, 0.36, 0.5, 0.15)
     cabin.box((1.4, 0.1, 0.06), M["metal"], location=(0, 0.3, 0.62))
-    finish_car([body, cabin], wreck, rnd)
-    traffic_wheels(M, wreck, rnd)
+    civilian(M, body, cabin, wreck, rnd)
 
 
 CARS = [("enemy_car1", raider), ("enemy_car2", brute), ("enemy_car3", warlord),
