@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   long frames = -1;
   bool quiet = false;
   bool fullscreen = false, noVsync = false;
-  std::string resolution = "1280x720", shot;
+  std::string resolution = "1280x720", shot, quality = "auto";
   app.add_flag("--headless", headless, "Run without a window at a fixed frame delta");
   app.add_option("--resolution", resolution, "Window (or headless screen) size, WxH")->check([](const std::string& v) {
     int w = 0, h = 0;
@@ -88,6 +88,11 @@ int main(int argc, char** argv) {
                        ->check(CLI::PositiveNumber);
   app.add_option("--frames", frames, "Frames to run, then quit (with a script: after it)");
   app.add_option("--content", content, "Content folder (default: found beside the executable)");
+  app.add_option("--quality", quality,
+                 "Render quality: high (soft shadows, caustics), low (neither), auto (high, dropping to low "
+                 "once if frames take longer than 1/45 s)")
+      ->check(CLI::IsMember({"low", "high", "auto"}))
+      ->default_str("auto");
   app.add_flag("--quiet", quiet, "Keep the debug log off stderr (it still goes to log.txt)");
   uint32_t autopilotSeed = 1;
   auto* autopilotOption =
@@ -134,6 +139,7 @@ int main(int argc, char** argv) {
   options.fixedDt = headless || dtOption->count() > 0;
   options.quiet = quiet;
   options.screen = {width, height};
+  options.quality = dq::parseQualityMode(quality).value_or(dq::QualityMode::Auto);
   dq::host::GameHost host(options);
   std::string error;
   if (!host.init(error)) {

@@ -6,11 +6,12 @@
 // its own cost per frame (looking at the level and deciding) is given too.
 //
 //   level_bench [--level N] [--vehicle N] [--frames N] [--warmup N] [--loads N] [--window]
-//               [--resolution WxH] [--data-dir DIR] [--autopilot]
+//               [--resolution WxH] [--quality low|high|auto] [--data-dir DIR] [--autopilot]
 //
 // Headless by default (logic and physics only). With --window it draws every frame into a window
 // of the given size with vsync off; run it with SDL_VIDEODRIVER=offscreen (or under xvfb-run) to
-// measure Mesa's software renderer.
+// measure Mesa's software renderer. --quality is the game's own (default auto, as the game
+// starts): the last lines say what it drew at in the end and what the shadow map held.
 
 #include <algorithm>
 #include <chrono>
@@ -23,7 +24,9 @@
 #include "app/host/autopilot_driver.h"
 #include "app/host/game_host.h"
 #include "bench/game_bench_support.h"
+#include "bench/process_usage.h"
 #include "engine/platform/sdl_platform.h"
+#include "engine/render/render_system.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -48,6 +51,7 @@ struct Options {
   int loads = 5;
   bool window = false;
   bool autopilot = false;
+  std::string quality = "auto";
   int width = 1280;
   int height = 720;
   std::string dataDir = dq::bench::defaultDataDir("deepquad-level-bench");
@@ -68,6 +72,10 @@ bool parse(int argc, char** argv, Options& o) {
     else if (a == "--warmup") o.warmup = std::atoi(v);
     else if (a == "--loads") o.loads = std::atoi(v);
     else if (a == "--data-dir") o.dataDir = v;
+    else if (a == "--quality") {
+      o.quality = v;
+      if (!dq::parseQualityMode(v)) return false;
+    }
     else if (a == "--resolution") {
       if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2) return false;
     } else return false;
@@ -104,11 +112,12 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, opt)) {
     std::fprintf(stderr,
                  "usage: level_bench [--level N] [--vehicle N] [--frames N] [--warmup N] [--loads N] "
-                 "[--window] [--resolution WxH] [--data-dir DIR] [--autopilot]\n");
+                 "[--window] [--resolution WxH] [--quality low|high|auto] [--data-dir DIR] [--autopilot]\n");
     return 2;
   }
   dq::host::HostOptions ho = dq::bench::hostOptions(opt.dataDir);
   ho.screen = {opt.width, opt.height};
+  ho.quality = *dq::parseQualityMode(opt.quality);
   dq::host::GameHost host(ho);
   std::string error;
   if (!host.init(error)) {
@@ -168,6 +177,8 @@ int main(int argc, char** argv) {
     host.step();
   }
   const double pilotBefore = host.autopilot().busySeconds();
+  const double residentWarm = dq::bench::residentMb();
+  const double cpuBefore = dq::bench::cpuSeconds();
   double total = 0.0;
   double worst = 0.0;
   long bulletSum = 0;
@@ -180,6 +191,7 @@ int main(int argc, char** argv) {
     worst = std::max(worst, s);
     bulletSum += countTagged(world, "Bullet") + countTagged(world, "EnemyBullet");
   }
+  const double cpuPerFrame = (dq::bench::cpuSeconds() - cpuBefore) / opt.frames;
   const long damage = damageTaken(world);
   const double pilot = host.autopilot().busySeconds() - pilotBefore;
 
@@ -188,14 +200,22 @@ int main(int argc, char** argv) {
               median(loads) * 1000.0, opt.loads);
   std::printf(
       "%d frames after %d warm-up, dt 1/60, physics 50 Hz%s: %.0f fps, %.3f ms per frame (worst "
-      "%.2f ms)\n",
+      "%.2f ms); CPU %.1f ms per frame, all threads\n",
       opt.frames, opt.warmup, opt.window ? "" : ", nothing drawn", double(opt.frames) / total,
-      total * 1000.0 / opt.frames, worst * 1000.0);
+      total * 1000.0 / opt.frames, worst * 1000.0, cpuPerFrame * 1000.0);
   std::printf(
       "%d enemy cars at the start, %d at the end; %d traffic cars; %.0f projectiles in flight on "
       "average; %ld hit points taken; %zu objects in the world\n",
       enemiesAtStart, countTagged(world, "Enemy"), countTagged(world, "TrafficCar"),
       double(bulletSum) / opt.frames, damage, world.objectCount());
+  if (opt.window) {
+    const dq::RenderStats& stats = host.platform()->renderer().stats();
+    std::printf(
+        "render quality %s: drawn at %s at the end; %d draw calls, %d instances drawn into the shadow "
+        "map; resident memory %.1f MB after warm-up, %.1f MB at the end\n",
+        opt.quality.c_str(), host.quality() == dq::RenderQuality::High ? "high" : "low",
+        stats.drawCalls, stats.shadowCasters, residentWarm, dq::bench::residentMb());
+  }
   if (opt.autopilot)
     std::printf("the autopilot drove: %.1f us per frame of it looking and deciding\n",
                 pilot * 1e6 / opt.frames);

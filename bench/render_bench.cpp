@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/process_usage.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/generated_textures.h"
@@ -39,20 +40,8 @@ namespace {
 using namespace dq;
 using Clock = std::chrono::steady_clock;
 
-// CPU seconds of every thread of the process (the software rasteriser works on all cores).
-double cpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
-
-double residentMb() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+using dq::bench::cpuSeconds;
+using dq::bench::residentMb;
 
 // Turns its object about Y: a share of the scene moves every frame, as in the game.
 class Spinner : public Component {

@@ -13,8 +13,26 @@
 #include "game/combat/on_hit_player.h"
 #include "game/combat/spawner.h"
 #include "game/combat/weapon_controller1.h"
+#include "game/controls/camera_rotate_effect.h"
+#include "game/controls/camera_rotate_effect2.h"
+#include "game/controls/my_touch_pad.h"
+#include "game/controls/on_free_look.h"
 #include "game/controls/player_controller.h"
+#include "game/controls/pointer_down_check.h"
 #include "game/core/game_manager1.h"
+#include "game/garage/assign_car_color.h"
+#include "game/garage/assign_sticker_color.h"
+#include "game/garage/car_specs.h"
+#include "game/garage/dummy_models.h"
+#include "game/garage/dummy_models2.h"
+#include "game/garage/dummy_models3.h"
+#include "game/garage/free_look_cam.h"
+#include "game/garage/get_sticker_color.h"
+#include "game/garage/on_custom_car1.h"
+#include "game/garage/on_custom_car2.h"
+#include "game/garage/specs_model1.h"
+#include "game/garage/specs_model2.h"
+#include "game/garage/sticker_color.h"
 #include "game/garage/vehicle_data.h"
 #include "game/level/change_shift_center.h"
 #include "game/level/check_level_complete.h"
@@ -84,10 +102,29 @@ void registerGameComponents() {
   registry.add<HitFeedback>();
   // Garage
   registry.add<VehicleData>();
+  // Saved looks on the bikes and display models, and the garage's orbit rig
+  registry.add<CarSpecs>();
+  registry.add<StickerColor>();
+  registry.add<GetStickerColor>();
+  registry.add<AssignStickerColor>();
+  registry.add<AssignCarColor>();
+  registry.add<DummyModels>();
+  registry.add<DummyModels2>();
+  registry.add<DummyModels3>();
+  registry.add<SpecsModel1>();
+  registry.add<SpecsModel2>();
+  registry.add<OnCustomCar1>();
+  registry.add<OnCustomCar2>();
+  registry.add<FreeLookCam>();
   // Priced vehicle selection
   registry.add<vexicleselection>();
   // Controls
   registry.add<PlayerController>();
+  registry.add<MyTouchPad>();
+  registry.add<PointerDownCheck>();
+  registry.add<OnFreeLook>();
+  registry.add<CameraRotateEffect>();
+  registry.add<CameraRotateEffect2>();
   // Interface effects
   registry.add<BlinkEffect>();
   registry.add<HideUnderPanels>();

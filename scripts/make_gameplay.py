@@ -867,7 +867,8 @@ def scene():
     objects.append(obj("Sun", [comp("Light", color=[0.75, 0.9, 1.0, 1.0], intensity=1.15)], rotation=(52, -30, 0)))
     objects.append(obj("Environment", [comp("RenderSettings", ambientLight=[0.2, 0.34, 0.42, 1.0], fog=True,
                                             fogColor=[0.05, 0.26, 0.36, 1.0], fogStartDistance=25.0,
-                                            fogEndDistance=175.0, skybox=asset("material", "SeaSky"))]))
+                                            fogEndDistance=175.0, causticStrength=0.35,
+                                            skybox=asset("material", "SeaSky"))]))
     objects.append(obj("SeaFloor", [box_collider((FLOOR[0], 2.0, FLOOR[1]), center=(0, -1.0, 0), friction=0.8)],
                        children=[obj("Sand", [mesh("builtin/plane", "seabed")],
                                      scale=(FLOOR[0] / 10, 1, FLOOR[1] / 10))]))

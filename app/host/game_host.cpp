@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -18,6 +19,7 @@
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/render_components.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_registry.h"
 #include "engine/ui/ui_system.h"
@@ -173,8 +175,15 @@ bool GameHost::openWindow(const WindowOptions& window, std::string& error) {
     err = shotError_;
     return shotTaken_;
   };
+  setQuality(options_.quality);
   lastCounter_ = SDL_GetPerformanceCounter();
   return true;
+}
+
+void GameHost::setQuality(QualityMode mode) {
+  options_.quality = mode;
+  governor_.setMode(mode);
+  if (platform_) platform_->renderer().setQuality(governor_.quality());
 }
 
 void GameHost::stopOnSignals() {
@@ -194,9 +203,19 @@ void GameHost::step() {
   if (!platform_->pollEvents()) world_->requestQuit();
   double dt = options_.dt;
   const uint64_t now = SDL_GetPerformanceCounter();
-  if (!options_.fixedDt)
-    dt = std::min(double(now - lastCounter_) / double(SDL_GetPerformanceFrequency()), kMaxFrameDelta);
+  const double real = double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
+  if (!options_.fixedDt) dt = std::min(real, kMaxFrameDelta);
   lastCounter_ = now;
+  // The real pace, also under a fixed delta: the player sees the window's frames either way.
+  if (governor_.addFrame(real)) {
+    platform_->renderer().setQuality(governor_.quality());
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "render quality: auto drops to low: frames took %.1f ms on average, over the %.1f ms "
+                  "budget; it stays low",
+                  governor_.droppedAtFrameTime() * 1000.0, QualityGovernor::kBudget * 1000.0);
+    Log::info(line);
+  }
   world_->step(dt);
   if (!pendingShot_.empty()) {
     shotError_.clear();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/render/quality_governor.h"
 #include "engine/scene/world.h"
 
 namespace dq {
@@ -34,6 +35,7 @@ struct HostOptions {
   bool fixedDt = true;                 ///< false: a window measures each frame's real time
   bool quiet = false;                  ///< keep log lines off stderr
   glm::ivec2 screen{1280, 720};        ///< the screen the interface lays out for when headless
+  QualityMode quality = QualityMode::Auto;  ///< --quality: how much a window spends on a frame
 };
 
 /// Something the host reads or writes by name that is not in a scene ("Manager").
@@ -104,6 +106,11 @@ class GameHost {
   /// The autopilot that can play the level through the named controls (off until set).
   AutopilotDriver& autopilot() { return *autopilot_; }
   double dt() const { return options_.dt; }
+  /// Asks for a render quality (the script's `quality` command, --quality): low and high hold;
+  /// auto starts high and steps down once if the window's frames are too slow.
+  void setQuality(QualityMode mode);
+  /// The quality the window draws at now (headless: what it would draw at).
+  RenderQuality quality() const { return governor_.quality(); }
   void setDt(double dt) { options_.dt = dt; }
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
@@ -136,6 +143,7 @@ class GameHost {
   std::string shotError_;
   bool shotTaken_ = false;
   uint64_t lastCounter_ = 0;
+  QualityGovernor governor_;
   bool shutDown_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/host/script_tokenizer.h"
+#include "engine/render/quality_governor.h"
 
 namespace dq::host {
 
@@ -252,7 +253,7 @@ struct CommandInfo {
   std::string_view usage;  // arguments, as the reference writes them
 };
 
-constexpr std::array<CommandInfo, 21> kCommands{{
+constexpr std::array<CommandInfo, 22> kCommands{{
     {"prefs-clear", CommandKind::PrefsClear, ""},
     {"prefs-set", CommandKind::PrefsSet, "int|float|string KEY VALUE"},
     {"load", CommandKind::Load, "SCENE"},
@@ -273,6 +274,7 @@ constexpr std::array<CommandInfo, 21> kCommands{{
     {"screenshot", CommandKind::Screenshot, "FILE"},
     {"focus", CommandKind::Focus, "lost|gained"},
     {"clock", CommandKind::Clock, "advance HOURS | set-offset HOURS"},
+    {"quality", CommandKind::Quality, "low|high|auto"},
     {"quit", CommandKind::Quit, ""},
 }};
 
@@ -389,6 +391,13 @@ class LineParser {
           fail("clock needs HOURS within -876000 to 876000, got " + quoted(token.raw));
         finish();
         return shift;
+      }
+      case CommandKind::Quality: {
+        const Token& token = next();
+        if (token.kind != TokenKind::Word || !parseQualityMode(token.text))
+          fail("quality needs low, high or auto, got " + quoted(token.raw));
+        finish();
+        return token.text;
       }
       case CommandKind::Dt:
       case CommandKind::Seconds: {

@@ -159,12 +159,14 @@ enum class CommandKind {
   Screenshot,
   Focus,
   Clock,
+  Quality,
   Quit,
 };
 
 /// What each kind carries in Command::payload:
 /// - std::monostate: prefs-clear, quit
-/// - std::string: load SCENE, press NAME, release NAME, screenshot FILE, focus lost|gained
+/// - std::string: load SCENE, press NAME, release NAME, screenshot FILE, focus lost|gained,
+///   quality low|high|auto
 /// - double: dt SECONDS, seconds S
 /// - int: frames N
 /// - PrefsSet: prefs-set; Condition: expect, until; Call: call; Set: set; Ref: click;

@@ -7,6 +7,7 @@
 #include "app/host/autopilot_driver.h"
 #include "app/host/game_host.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/render/quality_governor.h"
 #include "engine/reflect/class_info.h"
 #include "engine/scene/world.h"
 #include "engine/services/analytics_service.h"
@@ -648,6 +649,9 @@ bool ScriptRunner::runCommand(const Command& c) {
         TrustedClock::instance().advanceHours(shift.hours);
       return true;
     }
+    case CommandKind::Quality:
+      host_.setQuality(parseQualityMode(c.as<std::string>()).value_or(QualityMode::Auto));
+      return true;
     case CommandKind::Quit: return false;
   }
   return true;

@@ -181,20 +181,25 @@ class Reader {
     if (j.contains("materials") || j.contains("childMaterials"))
       return fail(path,
                   "\"materials\" and \"childMaterials\" belong to an object with a \"model\"");
-    tally(d);
+    addUp(d);
     return true;
   }
 
-  // objectCount and depth of a subtree; prefab placements keep what their prefab counted.
-  static void tally(ObjectDesc& d) {
-    if (d.prefab) return;
+  // objectCount and depth from the children's, which are already counted.
+  static void addUp(ObjectDesc& d) {
     d.objectCount = 1;
     d.depth = 1;
-    for (ObjectDesc& c : d.children) {
-      tally(c);
+    for (const ObjectDesc& c : d.children) {
       d.objectCount += c.objectCount;
       d.depth = std::max(d.depth, c.depth + 1);
     }
+  }
+  // The same through a whole subtree (model nodes, and file children merged into them);
+  // prefab placements keep what their prefab counted.
+  static void tally(ObjectDesc& d) {
+    if (d.prefab) return;
+    for (ObjectDesc& c : d.children) tally(c);
+    addUp(d);
   }
 
   // The file's children merge into the model's nodes by name, recursively: a child named like a

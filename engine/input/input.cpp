@@ -57,6 +57,14 @@ void Input::gamepadButton(int pad, GamepadButton button, bool down) {
 void Input::gamepadRemoved(int pad) { queue_.push_back(PadRemovedIn{pad}); }
 void Input::releaseAll() { queue_.push_back(ReleaseAllIn{}); }
 
+void Input::setCursorLocked(bool locked) {
+  cursorLocked_ = locked;
+  // Headless runs and tests have no video: the state is kept, there is no window to apply it to.
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+  SDL_ShowCursor(locked ? SDL_DISABLE : SDL_ENABLE);
+}
+
 void Input::setWindowSize(glm::ivec2 points, glm::ivec2 pixels) {
   if (points.x <= 0 || points.y <= 0 || pixels.x <= 0 || pixels.y <= 0) return;
   pointScale_ = glm::vec2(pixels) / glm::vec2(points);

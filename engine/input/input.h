@@ -110,6 +110,10 @@ class Input final : public Subsystem {
   glm::vec2 pointerPosition() const { return primaryPosition_; }  ///< window pixels, y down
 
   // ---- mouse ----
+  /// Locks the mouse pointer to the window and hides it (true), or frees and shows it (false).
+  /// Applied to the window at once when there is one; touch screens have nothing to lock.
+  void setCursorLocked(bool locked);
+  bool cursorLocked() const { return cursorLocked_; }
   bool mouseButtonHeld(MouseButton b) const { return mouseHeld_[size_t(b)]; }
   bool mouseButtonDown(MouseButton b) const { return mouseDown_[size_t(b)]; }
   bool mouseButtonUp(MouseButton b) const { return mouseUp_[size_t(b)]; }
@@ -210,6 +214,7 @@ class Input final : public Subsystem {
   std::array<bool, size_t(MouseButton::Count)> mouseHeld_{}, mouseDown_{}, mouseUp_{};
   glm::vec2 mousePosition_{0.0f};
   glm::vec2 mouseDelta_{0.0f};
+  bool cursorLocked_ = false;
 
   std::set<int32_t> keysHeld_, keysDown_, keysUp_;
 

@@ -86,7 +86,9 @@ void DrawList::add(const Key& key, bool transparent, const InstanceData& data, f
   pending_.push_back({it->second, depth, data});
 }
 
-void DrawList::build(const RenderScene& scene, const glm::mat4& viewProj, glm::vec3 eye) {
+void DrawList::build(const RenderScene& scene, const glm::mat4& viewProj, glm::vec3 eye,
+                     DrawPass pass) {
+  const bool casters = pass == DrawPass::ShadowCasters;
   index_.clear();
   groups_.clear();
   pending_.clear();
@@ -96,7 +98,7 @@ void DrawList::build(const RenderScene& scene, const glm::mat4& viewProj, glm::v
 
   for (const MeshRenderer* r : scene.meshRenderers) {
     const Mesh* mesh = r->mesh.get();
-    if (!mesh || mesh->triangleCount() == 0) continue;
+    if (!mesh || mesh->triangleCount() == 0 || (casters && !r->castShadows)) continue;
     InstanceData d;
     d.model = r->transform().localToWorld();
     const glm::vec3 center = glm::vec3(d.model * glm::vec4(mesh->boundsCenter(), 1.0f));
@@ -111,8 +113,17 @@ void DrawList::build(const RenderScene& scene, const glm::mat4& viewProj, glm::v
       const Material* m = r->materialForSubmesh(s);
       if (!m) m = defaultMaterial().get();
       if (m->shading == Shading::Sky) continue;  // sky materials draw as the sky only
+      if (casters) {
+        if (m->transparent || m->shading != Shading::Lit) continue;
+        add({mesh, s, m->doubleSided ? m : nullptr, nullptr}, false, d, depth, aroundEye);
+        continue;
+      }
       add({mesh, s, m, nullptr}, m->transparent, d, depth, aroundEye);
     }
+  }
+  if (casters) {
+    sortAndScatter();
+    return;
   }
 
   const Mesh* quad = spriteQuadMesh().get();
@@ -131,7 +142,10 @@ void DrawList::build(const RenderScene& scene, const glm::mat4& viewProj, glm::v
     d.uvRect = r->sprite->uvRect;
     add({quad, 0, spriteMat, r->sprite->texture.get()}, true, d, glm::length(center - eye), false);
   }
+  sortAndScatter();
+}
 
+void DrawList::sortAndScatter() {
   // Opaque groups near to far, so the depth test rejects hidden pixels before they are shaded;
   // geometry the camera stands inside (terrain) goes last of them, as it lies behind most things.
   // Transparent groups after all opaque ones, far to near.

@@ -41,12 +41,21 @@ struct DrawGroup {
   bool aroundEye = false;  ///< an instance's bounding sphere holds the camera (terrain, domes)
 };
 
+/// What a list is built for.
+enum class DrawPass {
+  Camera,         ///< everything a camera shows
+  ShadowCasters,  ///< what throws the sun's shadow: opaque, lit submeshes of renderers that cast
+};
+
 class DrawList {
  public:
   /// Collects the renderers of `scene` visible in `viewProj` (sphere against frustum) seen from
   /// `eye`. Opaque groups come first, nearest instance first, those around the camera last; then
   /// transparent ones from far to near, each with its instances sorted far to near.
-  void build(const RenderScene& scene, const glm::mat4& viewProj, glm::vec3 eye);
+  /// For ShadowCasters, groups are by mesh and submesh only (a depth map has no colours), and a
+  /// group's material is set only when it is double-sided (both faces must cast), else null.
+  void build(const RenderScene& scene, const glm::mat4& viewProj, glm::vec3 eye,
+             DrawPass pass = DrawPass::Camera);
 
   const std::vector<DrawGroup>& groups() const { return groups_; }
   const std::vector<InstanceData>& instances() const { return instances_; }
@@ -71,6 +80,7 @@ class DrawList {
     InstanceData data;
   };
   void add(const Key& key, bool transparent, const InstanceData& data, float depth, bool aroundEye);
+  void sortAndScatter();
 
   std::unordered_map<Key, uint32_t, KeyHash> index_;
   std::vector<DrawGroup> groups_;

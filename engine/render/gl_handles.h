@@ -66,6 +66,14 @@ struct GlTextureKind {
   }
   static void destroy(GLuint id) { glDeleteTextures(1, &id); }
 };
+struct GlFramebufferKind {
+  static GLuint make() {
+    GLuint id = 0;
+    glGenFramebuffers(1, &id);
+    return id;
+  }
+  static void destroy(GLuint id) { glDeleteFramebuffers(1, &id); }
+};
 struct GlProgramKind {
   static GLuint make() { return glCreateProgram(); }
   static void destroy(GLuint id) { glDeleteProgram(id); }
@@ -74,6 +82,7 @@ struct GlProgramKind {
 using GlBuffer = GlHandle<GlBufferKind>;
 using GlVertexArray = GlHandle<GlVertexArrayKind>;
 using GlTexture = GlHandle<GlTextureKind>;
+using GlFramebuffer = GlHandle<GlFramebufferKind>;
 using GlProgramName = GlHandle<GlProgramKind>;
 
 }  // namespace dq

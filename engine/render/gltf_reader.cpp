@@ -4,8 +4,6 @@
 #include "engine/render/gltf_reader.h"
 
 #define TINYGLTF_IMPLEMENTATION
-#include "engine/render/tinygltf_setup.h"
-
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
@@ -13,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/image_io.h"
+#include "engine/render/tinygltf_setup.h"
 
 namespace dq {
 namespace {
@@ -67,6 +66,8 @@ class Converter {
       return (why = "buffer view " + std::to_string(a.bufferView) + " has no buffer"), false;
     const std::vector<unsigned char>& data = in_.buffers[size_t(v.buffer)].data;
     stride = v.byteStride ? v.byteStride : elementSize;
+    if (count > data.size() || stride > data.size())  // and keeps the sums below from wrapping
+      return (why = "accessor " + std::to_string(index) + " reaches past its buffer"), false;
     const uint64_t viewEnd = uint64_t(v.byteOffset) + v.byteLength;
     const uint64_t first = uint64_t(v.byteOffset) + a.byteOffset;
     const uint64_t end = count == 0 ? first : first + uint64_t(stride) * (count - 1) + elementSize;

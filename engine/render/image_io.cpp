@@ -4,7 +4,8 @@
 #include <stb_image_write.h>
 
 #include <cstring>
-#include <fstream>
+
+#include "engine/content/content_reader.h"
 
 namespace dq {
 
@@ -28,14 +29,7 @@ bool decodeImage(const uint8_t* bytes, size_t size, Image& out, std::string& err
 }
 
 bool readWholeFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  out.resize(size_t(size));
-  in.seekg(0);
-  in.read(out.data(), std::streamsize(size));
-  return bool(in) || size == 0;
+  return readContentFile(path, out);
 }
 
 bool readImageFile(const std::string& path, Image& out, std::string& error) {

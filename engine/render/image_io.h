@@ -15,7 +15,8 @@ struct Image {
   std::vector<uint8_t> rgba;
 };
 
-/// Reads a whole file's bytes; false if it cannot be opened.
+/// Reads a whole file's bytes; false if it cannot be opened. The content read path
+/// (readContentFile): every content file is read through that one function.
 bool readWholeFile(const std::string& path, std::string& out);
 /// Reads an image file into RGBA8. False with a reason in `error` if missing or undecodable.
 bool readImageFile(const std::string& path, Image& out, std::string& error);

@@ -18,6 +18,7 @@ void MeshRenderer::reflect(ClassBuilder<MeshRenderer>& c) {
   c.name("MeshRenderer")
       .base<Component>()
       .field("mesh", &MeshRenderer::mesh)
+      .field("castShadows", &MeshRenderer::castShadows)
       .property("materials", &MeshRenderer::sharedMaterials, &MeshRenderer::setSharedMaterials)
       .property("material", &MeshRenderer::sharedMaterial, &MeshRenderer::setSharedMaterial);
 }

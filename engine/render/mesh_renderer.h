@@ -17,6 +17,9 @@ class MeshRenderer : public Component {
 
   /// Shared geometry; nothing is drawn while it is empty.
   std::shared_ptr<Mesh> mesh;
+  /// Throws a shadow from the sun (when its materials are opaque and lit; glows, beams and glass
+  /// never do).
+  bool castShadows = true;
 
   /// The first material as it is drawn (the renderer's own instance once material() was called).
   std::shared_ptr<Material> sharedMaterial() const;

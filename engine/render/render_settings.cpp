@@ -13,6 +13,10 @@ void RenderSettings::reflect(ClassBuilder<RenderSettings>& c) {
       .field("fogColor", &RenderSettings::fogColor)
       .field("fogStartDistance", &RenderSettings::fogStartDistance)
       .field("fogEndDistance", &RenderSettings::fogEndDistance)
+      .field("shadowDistance", &RenderSettings::shadowDistance)
+      .field("causticStrength", &RenderSettings::causticStrength)
+      .field("causticScale", &RenderSettings::causticScale)
+      .field("causticDistance", &RenderSettings::causticDistance)
       .property("skybox", &RenderSettings::skybox, &RenderSettings::setSkybox);
 }
 

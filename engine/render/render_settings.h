@@ -20,6 +20,13 @@ class RenderSettings : public Component {
   glm::vec4 fogColor{0.5f, 0.6f, 0.7f, 1.0f};
   float fogStartDistance = 0.0f;  ///< scene units from the camera where fog begins
   float fogEndDistance = 300.0f;  ///< where it hides everything
+  /// How far in front of the camera the sun's shadows are drawn (one shadow map covers it).
+  float shadowDistance = 40.0f;
+  /// The light pattern the waves overhead throw on what faces up: 0 none, 1 doubles the sunlight
+  /// on its brightest threads.
+  float causticStrength = 0.0f;
+  float causticScale = 0.6f;       ///< pattern frequency per scene unit (larger: finer threads)
+  float causticDistance = 45.0f;   ///< gone this far from the camera, before it would shimmer
 
   /// The sky material (Shading::Sky); nullptr: cameras that clear with the sky use their colour.
   const std::shared_ptr<Material>& skybox() const { return skybox_; }

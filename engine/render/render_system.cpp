@@ -55,22 +55,17 @@ bool RenderSystem::init(std::string& error) {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   driverInfo_ = std::string(renderer ? renderer : "?") + " / " + (version ? version : "?");
   gpu_ = std::make_unique<GpuCache>();
-  auto buildSurface = [&](SurfaceProgram& sp, const char* name, std::string_view defines) {
-    sp.program =
-        GlProgram::build(name, shaders::kSurfaceVertex, shaders::kSurfaceFragment, error, defines);
-    if (!sp.program) return false;
-    const GlProgram& s = sp.program;
-    sp.u = {s.uniform("u_viewProj"),   s.uniform("u_mainST"),    s.uniform("u_detailST"),
-            s.uniform("u_mainTex"),    s.uniform("u_detailTex"), s.uniform("u_color"),
-            s.uniform("u_emission"),   s.uniform("u_lit"),       s.uniform("u_detail"),
-            s.uniform("u_gloss"),      s.uniform("u_cutoff"),    s.uniform("u_lightDir"),
-            s.uniform("u_lightColor"), s.uniform("u_ambient"),   s.uniform("u_eye"),
-            s.uniform("u_fog"),        s.uniform("u_fogColor")};
-    return true;
-  };
-  if (!buildSurface(surface_, "surface", {}) ||
-      !buildSurface(cutout_, "surface (cut-out)", "#define ALPHA_CUTOUT 1\n"))
-    return false;
+  // The variants with shadows and caustics are built too, so a driver that cannot take them
+  // (a GLES one without some feature) fails here with its log instead of in the middle of a level.
+  for (unsigned v = 0; v < kVariants; ++v)
+    if (!surfaceProgram(v)) {
+      error = buildError_;
+      return false;
+    }
+  shadowProgram_ =
+      GlProgram::build("shadow map", shaders::kShadowVertex, shaders::kShadowFragment, error);
+  if (!shadowProgram_) return false;
+  shadowViewProj_ = shadowProgram_.uniform("u_viewProj");
   sky_ = GlProgram::build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
   if (!sky_) return false;
   particle_ =
@@ -117,6 +112,40 @@ bool RenderSystem::init(std::string& error) {
     return false;
   }
   return true;
+}
+
+RenderSystem::SurfaceProgram* RenderSystem::surfaceProgram(unsigned variant) {
+  SurfaceProgram& sp = surfaces_[variant % kVariants];
+  if (sp.program) return &sp;
+  std::string defines, name = "surface";
+  if (variant & kCutout) defines += "#define ALPHA_CUTOUT 1\n", name += " (cut-out)";
+  if (variant & kShadows) defines += "#define SHADOWS 1\n", name += " (shadows)";
+  if (variant & kCaustics) defines += "#define CAUSTICS 1\n", name += " (caustics)";
+  sp.program = GlProgram::build(name, shaders::kSurfaceVertex, shaders::kSurfaceFragment,
+                                buildError_, defines);
+  if (!sp.program) return nullptr;
+  const GlProgram& s = sp.program;
+  sp.u = {s.uniform("u_viewProj"),   s.uniform("u_mainST"),
+          s.uniform("u_detailST"),   s.uniform("u_mainTex"),
+          s.uniform("u_detailTex"),  s.uniform("u_color"),
+          s.uniform("u_emission"),   s.uniform("u_lit"),
+          s.uniform("u_detail"),     s.uniform("u_gloss"),
+          s.uniform("u_metallic"),   s.uniform("u_cutoff"),
+          s.uniform("u_lightDir"),   s.uniform("u_lightColor"),
+          s.uniform("u_ambient"),    s.uniform("u_eye"),
+          s.uniform("u_fog"),        s.uniform("u_fogColor"),
+          s.uniform("u_shadowMatrix"), s.uniform("u_shadowNormalOffset"),
+          s.uniform("u_shadowMap"),  s.uniform("u_shadowFade"),
+          s.uniform("u_caustics")};
+  return &sp;
+}
+
+void RenderSystem::setQuality(RenderQuality quality) {
+  quality_ = quality;
+  if (quality_ == RenderQuality::Low) {  // the map's memory goes back to the driver
+    shadowFramebuffer_.reset();
+    shadowMap_.reset();
+  }
 }
 
 RenderSystem::~RenderSystem() {
@@ -187,6 +216,7 @@ void RenderSystem::renderCameras(const World& world) {
   const RenderSettings* settings = RenderSettings::active(world);
   const Light* light = Light::active(world);
   const std::vector<Camera*> cameras = camerasInDrawOrder(scene);
+  shadowsThisFrame_ = light && drawShadowMap(world, settings, *light);
   // Black where no camera draws; skipped when the first camera clears the whole screen anyway.
   const bool firstCovers =
       !cameras.empty() && cameras[0]->pixelRect(size_) == glm::ivec4(0, 0, size_.x, size_.y) &&
@@ -241,6 +271,18 @@ void RenderSystem::drawCamera(const Camera& cam, const World& world, const Rende
   frame.ambient = settings ? glm::vec3(settings->ambientLight) : glm::vec3(0.35f, 0.38f, 0.45f);
   frame.fog = glm::vec3(fogParams(settings));
   frame.fogColor = settings ? glm::vec3(settings->fogColor) : glm::vec3(0);
+  if (shadowsThisFrame_) {
+    // Clip space -1..1 to texture space 0..1.
+    const glm::mat4 toTexture(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1);
+    frame.shadows = true;
+    frame.shadowMatrix = toTexture * shadowFit_.viewProj;
+    frame.shadowFade = {0.8f * shadowDistance_, shadowDistance_};
+    frame.shadowNormalOffset = 1.5f * shadowFit_.texel;
+  }
+  if (quality_ == RenderQuality::High && light && settings && settings->causticStrength > 0.0f)
+    frame.caustics = {settings->causticStrength, settings->causticScale,
+                      float(std::fmod(world.time().time, 3600.0)),
+                      std::max(settings->causticDistance, 1.0f)};
 
   drawList_.build(RenderScene::of(world), frame.viewProj, frame.eye);
   stats_.culled += int(drawList_.culled());
@@ -294,14 +336,156 @@ void RenderSystem::drawSky(const Camera& cam, const Material& sky, float aspect)
   ++stats_.triangles;
 }
 
+bool RenderSystem::drawShadowMap(const World& world, const RenderSettings* settings,
+                                 const Light& light) {
+  if (quality_ != RenderQuality::High || light.intensity <= 0.0f) return false;
+  const Camera* cam = Camera::main(world);
+  if (!cam) return false;
+  const glm::ivec4 px = cam->pixelRect(size_);
+  if (px.z <= 0 || px.w <= 0) return false;
+  ShadowView view;
+  view.eye = cam->transform().position();
+  view.forward = cam->transform().forward();
+  view.fieldOfView = cam->fieldOfView;
+  view.aspect = float(px.z) / float(px.w);
+  view.nearPlane = cam->nearClipPlane;
+  // No further than the camera sees or the fog lets through.
+  float distance = std::min(settings ? settings->shadowDistance : 50.0f, cam->farClipPlane);
+  if (settings && settings->fog) distance = std::min(distance, settings->fogEndDistance);
+  if (distance <= view.nearPlane) return false;
+  view.distance = distance;
+  const glm::vec3 lightDir = glm::normalize(light.transform().forward());
+  shadowFit_ = fitShadow(view, lightDir, kShadowMapSize);
+  shadowDistance_ = distance;
+  shadowList_.build(RenderScene::of(world), shadowFit_.viewProj,
+                    shadowFit_.center - lightDir * (shadowFit_.radius + kShadowCasterReach),
+                    DrawPass::ShadowCasters);
+  if (shadowList_.groups().empty()) return false;
+
+  if (!shadowMap_) {
+    shadowMap_ = GlTexture::create();
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Linear comparisons: each lookup blends the results of 2 × 2 texels (GLES 3.0 has this too).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    shadowFramebuffer_ = GlFramebuffer::create();
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_.id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_.id(), 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    if (!complete) {
+      Log::error("RenderSystem: the shadow map cannot be drawn into; no shadows");
+      setQuality(RenderQuality::Low);
+      return false;
+    }
+  }
+
+  const auto& instances = shadowList_.instances();
+  streamUpload(instanceVbo_.id(), instanceCapacity_, instances.data(),
+               instances.size() * sizeof(InstanceData));
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_.id());
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  drawShadowGroups();
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+  glViewport(0, 0, size_.x, size_.y);
+  stats_.shadowCasters = int(instances.size());
+  return true;
+}
+
+void RenderSystem::drawShadowGroups() {
+  shadowProgram_.use();
+  glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, glm::value_ptr(shadowFit_.viewProj));
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  glFrontFace(GL_CW);
+  // The faces turned away from the light: a lit face then never shadows itself, and a floor seen
+  // only from above (a plane, a height field) needs no depth at all. Double-sided surfaces draw
+  // both faces, pushed back a little.
+  glCullFace(GL_FRONT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  int culling = -1;
+  for (const DrawGroup& g : shadowList_.groups()) {
+    const int cull = g.material ? 0 : 1;  // the list names the material only when double-sided
+    if (cull != culling) {
+      culling = cull;
+      if (cull)
+        glEnable(GL_CULL_FACE);
+      else
+        glDisable(GL_CULL_FACE);
+    }
+    bindInstances(g);
+    const SubMesh& sub = g.mesh->submesh(g.submesh);
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_INT,
+                            byteOffset(size_t(sub.firstIndex) * sizeof(uint32_t)),
+                            GLsizei(g.count));
+    ++stats_.drawCalls;
+    stats_.triangles += int(sub.indexCount / 3 * g.count);
+  }
+  glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
+}
+
+void RenderSystem::bindInstances(const DrawGroup& g) {
+  GpuMesh& gm = gpu_->mesh(*g.mesh);
+  glBindVertexArray(gm.vao.id());
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.id());
+  const size_t base = size_t(g.first) * sizeof(InstanceData);
+  for (GLuint i = 0; i < 4; ++i) {
+    glEnableVertexAttribArray(3 + i);
+    glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          byteOffset(base + 16 * i));
+    glVertexAttribDivisor(3 + i, 1);
+  }
+  glEnableVertexAttribArray(7);
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                        byteOffset(base + offsetof(InstanceData, color)));
+  glVertexAttribDivisor(7, 1);
+  glEnableVertexAttribArray(8);
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                        byteOffset(base + offsetof(InstanceData, uvRect)));
+  glVertexAttribDivisor(8, 1);
+}
+
 void RenderSystem::drawGroups(size_t first, size_t last, const FrameLighting& frame) {
   if (first >= last) return;
   const auto& groups = drawList_.groups();
+  const unsigned features =
+      (frame.shadows ? kShadows : 0u) | (frame.caustics.x > 0.0f ? kCaustics : 0u);
   SurfaceProgram* current = nullptr;
   auto use = [&](SurfaceProgram& sp) {
     current = &sp;
     const SurfaceUniforms& u = sp.u;
     sp.program.use();
+    if (frame.shadows) {
+      glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(frame.shadowMatrix));
+      glUniform1f(u.shadowNormalOffset, frame.shadowNormalOffset);
+      glUniform2fv(u.shadowFade, 1, glm::value_ptr(frame.shadowFade));
+      glUniform1i(u.shadowMap, 2);
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
+      glActiveTexture(GL_TEXTURE0);
+    }
+    if (frame.caustics.x > 0.0f) glUniform4fv(u.caustics, 1, glm::value_ptr(frame.caustics));
     glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(frame.viewProj));
     glUniform3fv(u.lightDir, 1, glm::value_ptr(frame.lightDir));
     glUniform3fv(u.lightColor, 1, glm::value_ptr(frame.lightColor));
@@ -326,7 +510,7 @@ void RenderSystem::drawGroups(size_t first, size_t last, const FrameLighting& fr
     const DrawGroup& g = groups[gi];
     const Material& m = *g.material;
     const float cutoff = m.getFloat("_Cutoff", 0.0f);
-    SurfaceProgram& sp = cutoff > 0.0f ? cutout_ : surface_;
+    SurfaceProgram& sp = *surfaceProgram((cutoff > 0.0f ? kCutout : 0u) | features);
     if (current != &sp) {
       use(sp);
       lastMaterial = nullptr;  // material uniforms live in the program
@@ -360,6 +544,7 @@ void RenderSystem::drawGroups(size_t first, size_t last, const FrameLighting& fr
       glUniform3fv(u.emission, 1, glm::value_ptr(emission));
       glUniform1i(u.lit, m.shading == Shading::Lit ? 1 : 0);
       glUniform1f(u.gloss, std::clamp(m.getFloat("_Glossiness", 0.2f), 0.0f, 1.0f));
+      glUniform1f(u.metallic, std::clamp(m.getFloat("_Metallic", 0.0f), 0.0f, 1.0f));
       glUniform1f(u.cutoff, cutoff);
       glActiveTexture(GL_TEXTURE0);
       const Texture* main = g.texture ? g.texture : m.mainTexture().get();
@@ -376,24 +561,7 @@ void RenderSystem::drawGroups(size_t first, size_t last, const FrameLighting& fr
         glActiveTexture(GL_TEXTURE0);
       }
     }
-    GpuMesh& gm = gpu_->mesh(*g.mesh);
-    glBindVertexArray(gm.vao.id());
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.id());
-    const size_t base = size_t(g.first) * sizeof(InstanceData);
-    for (GLuint i = 0; i < 4; ++i) {
-      glEnableVertexAttribArray(3 + i);
-      glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                            byteOffset(base + 16 * i));
-      glVertexAttribDivisor(3 + i, 1);
-    }
-    glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                          byteOffset(base + offsetof(InstanceData, color)));
-    glVertexAttribDivisor(7, 1);
-    glEnableVertexAttribArray(8);
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                          byteOffset(base + offsetof(InstanceData, uvRect)));
-    glVertexAttribDivisor(8, 1);
+    bindInstances(g);
     const SubMesh& sub = g.mesh->submesh(g.submesh);
     glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_INT,
                             byteOffset(size_t(sub.firstIndex) * sizeof(uint32_t)),

@@ -1,7 +1,9 @@
 #pragma once
 // The renderer: draws every active camera of a World (lowest depth first) with instanced draws
 // grouped by mesh and material, one directional light plus ambient, distance fog, the sky and
-// particles, then the interface through its Painter2D. Runs at step 11 of the frame as a
+// particles, then the interface through its Painter2D. At high quality the light throws shadows
+// (one shadow map round the main camera's view, drawn before the cameras) and, where the scene's
+// settings ask for them, caustics play on the floor. Runs at step 11 of the frame as a
 // Subsystem. It needs a current OpenGL 3.3 core (or ES 3.0) context: the window makes one; the
 // headless host has no RenderSystem at all.
 //
@@ -20,6 +22,8 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/gl_handles.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/quality_governor.h"
+#include "engine/render/shadow_fit.h"
 #include "engine/scene/world.h"
 
 namespace dq {
@@ -42,6 +46,7 @@ struct RenderStats {
   int cameras = 0;             ///< cameras drawn
   int particles = 0;           ///< particles drawn
   int interfaceDrawCalls = 0;  ///< of drawCalls, the interface's
+  int shadowCasters = 0;       ///< instances drawn into the shadow map (0: no shadows this frame)
 };
 
 /// Draws interface content with the painter it is given.
@@ -90,16 +95,29 @@ class RenderSystem final : public Subsystem {
   /// "renderer / version" as the driver names them.
   const std::string& driverInfo() const { return driverInfo_; }
 
+  /// High: shadows and caustics; Low: neither. Takes effect with the next frame drawn.
+  void setQuality(RenderQuality quality);
+  RenderQuality quality() const { return quality_; }
+  /// Texels a side of the shadow map at high quality.
+  static constexpr int kShadowMapSize = 2048;
+
  private:
   RenderSystem() = default;
   bool init(std::string& error);
   void drawCamera(const Camera& cam, const World& world, const RenderSettings* settings,
                   const Light* light);
+  /// Draws the casters into the shadow map; false when this frame has no shadows.
+  bool drawShadowMap(const World& world, const RenderSettings* settings, const Light& light);
   void drawSky(const Camera& cam, const Material& sky, float aspect);
   struct FrameLighting {
     glm::mat4 viewProj{1.0f};
     glm::vec3 eye{0.0f}, lightDir{0, -1, 0}, lightColor{0.0f}, ambient{0.0f}, fog{0.0f},
         fogColor{0.0f};
+    bool shadows = false;
+    glm::mat4 shadowMatrix{1.0f};  ///< world to shadow-map texture space
+    glm::vec2 shadowFade{0.0f};    ///< see u_shadowFade
+    float shadowNormalOffset = 0.0f;
+    glm::vec4 caustics{0.0f};      ///< see u_caustics; strength 0: none
   };
   void drawGroups(size_t first, size_t last, const FrameLighting& frame);
   void drawParticles(const World& world, const Camera& cam, const FrameLighting& frame);
@@ -108,12 +126,18 @@ class RenderSystem final : public Subsystem {
 
   struct SurfaceUniforms {
     GLint viewProj, mainST, detailST, mainTex, detailTex, color, emission, lit, detail, gloss,
-        cutoff, lightDir, lightColor, ambient, eye, fog, fogColor;
+        metallic, cutoff, lightDir, lightColor, ambient, eye, fog, fogColor, shadowMatrix,
+        shadowNormalOffset, shadowMap, shadowFade, caustics;
   };
   struct SurfaceProgram {
     GlProgram program;
     SurfaceUniforms u{};
   };
+  // Surface program variants, by these bits (built on first use).
+  enum SurfaceVariant : unsigned { kCutout = 1, kShadows = 2, kCaustics = 4, kVariants = 8 };
+  SurfaceProgram* surfaceProgram(unsigned variant);
+  void bindInstances(const DrawGroup& g);
+  void drawShadowGroups();
   struct SkyUniforms {
     GLint right, up, forward, zenith, horizon, ground, usePanorama, tint, panorama;
   };
@@ -138,7 +162,17 @@ class RenderSystem final : public Subsystem {
   glm::ivec2 size_{1280, 720};
   std::unique_ptr<GpuCache> gpu_;
   std::unique_ptr<GlPainter2D> painter_;
-  SurfaceProgram surface_, cutout_;
+  SurfaceProgram surfaces_[kVariants];
+  std::string buildError_;  // why a variant failed to build (logged once)
+  RenderQuality quality_ = RenderQuality::High;
+  GlProgram shadowProgram_;
+  GLint shadowViewProj_ = -1;
+  GlTexture shadowMap_;
+  GlFramebuffer shadowFramebuffer_;
+  DrawList shadowList_;
+  ShadowFit shadowFit_;
+  float shadowDistance_ = 0.0f;  // of this frame's map
+  bool shadowsThisFrame_ = false;
   GlProgram sky_, particle_;
   SkyUniforms ku_{};
   ParticleUniforms pu_{};

@@ -5,10 +5,14 @@
 
 namespace dq::shaders {
 
-/// Meshes and sprites, instanced: per-instance model matrix, colour and uv rectangle. Built twice:
-/// plain, and with ALPHA_CUTOUT defined for materials with a "_Cutoff".
+/// Meshes and sprites, instanced: per-instance model matrix, colour and uv rectangle. Built in
+/// variants by defines: ALPHA_CUTOUT for materials with a "_Cutoff", SHADOWS to look up the sun's
+/// shadow map, CAUSTICS for the light pattern the waves throw on the floor.
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
+/// Depth only, into the shadow map: the same instanced model matrices, no colour.
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
 /// The sky: one full-screen triangle, colour from the view direction.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;

@@ -75,6 +75,7 @@ std::string describe(const Command& c) {
     case CommandKind::Release:
     case CommandKind::Screenshot:
     case CommandKind::Focus:
+    case CommandKind::Quality:
       out += " <" + c.as<std::string>() + ">";
       break;
     case CommandKind::Dt:
@@ -214,6 +215,8 @@ TEST(ScriptParser, ParsesEveryCommand) {
       {"clock advance 25", "clock advance 25"},
       {"clock advance 0.5", "clock advance 0.5"},
       {"clock set-offset -5.5", "clock set-offset -5.5"},
+      {"quality low", "quality <low>"},
+      {"quality auto", "quality <auto>"},
       {"quit", "quit"},
       {"  expect \t frame  >   10   # wait for the fade", "expect frame > int:10 tol=0.0001"},
   };
@@ -323,6 +326,7 @@ TEST(ScriptParser, RejectsBadLinesWithAClearMessage) {
       {"clock advance", "clock needs advance HOURS | set-offset HOURS"},
       {"clock advance soon", "clock needs a number"},
       {"clock set-offset 1e9", "clock needs HOURS within -876000 to 876000, got '1e9'"},
+      {"quality medium", "quality needs low, high or auto, got 'medium'"},
       {"expect /A/B == @/C", "an object '@/C' is only allowed as a call argument or a set value"},
       {"expect frame == 3000000000", "integer out of range '3000000000'"},
       {"expect frame == 1.5.2", "bad VALUE '1.5.2'"},

@@ -1,6 +1,6 @@
 #pragma once
-// A World, an asset library with a "material" kind and in-memory prefabs, and scene loading by
-// text.
+// A World, an asset library (with a "material" kind and in-memory prefabs for ContentTest), and
+// scene loading by text.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,31 @@
 
 namespace dq::test {
 
-class ContentTest : public ::testing::Test {
+/// A World and an asset library, and scenes loaded from text.
+class SceneFixture : public ::testing::Test {
+ protected:
+  /// Adds `text` to the scene list as a new scene and loads it now.
+  bool load(const std::string& text, std::string& error, const std::string& source = "test.json") {
+    const std::string name = "Scene" + std::to_string(world.sceneNames().size());
+    world.addScene(name, sceneTextBuilder(text, source, assets));
+    return world.loadSceneNow(name, error);
+  }
+  void loadOk(const std::string& text) {
+    std::string error;
+    ASSERT_TRUE(load(text, error)) << error;
+  }
+  GameObject& at(std::string_view path) {
+    GameObject* o = world.findByPath(path);
+    EXPECT_NE(o, nullptr) << path;
+    if (!o) throw std::runtime_error("no object at " + std::string(path));
+    return *o;
+  }
+
+  AssetLibrary assets;
+  World world;  // after the library: it goes first
+};
+
+class ContentTest : public SceneFixture {
  protected:
   void SetUp() override {
     registerContentTestClasses();
@@ -40,26 +64,7 @@ class ContentTest : public ::testing::Test {
   }
   void TearDown() override { Log::setEchoToStderr(true); }
 
-  /// Adds `text` to the scene list as a new scene and loads it now.
-  bool load(const std::string& text, std::string& error, const std::string& source = "test.json") {
-    const std::string name = "Scene" + std::to_string(world.sceneNames().size());
-    world.addScene(name, sceneTextBuilder(text, source, assets));
-    return world.loadSceneNow(name, error);
-  }
-  void loadOk(const std::string& text) {
-    std::string error;
-    ASSERT_TRUE(load(text, error)) << error;
-  }
-  GameObject& at(std::string_view path) {
-    GameObject* o = world.findByPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    if (!o) throw std::runtime_error("no object at " + std::string(path));
-    return *o;
-  }
-
-  AssetLibrary assets;
   std::map<std::string, std::string> prefabTexts;
-  World world;
 };
 
 }  // namespace dq::test

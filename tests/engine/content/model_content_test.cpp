@@ -11,6 +11,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/world.h"
+#include "tests/engine/content/content_fixture.h"
 #include "tests/engine/content/content_test_components.h"
 #include "tests/engine/prefs/temp_folder.h"
 #include "tests/engine/render/gltf_fixture.h"
@@ -39,7 +40,7 @@ std::string bikeGlb() {
   return f.glb();
 }
 
-class ModelContentTest : public ::testing::Test {
+class ModelContentTest : public test::SceneFixture {
  protected:
   void SetUp() override {
     registerContentTestClasses();
@@ -56,20 +57,6 @@ class ModelContentTest : public ::testing::Test {
   }
   void TearDown() override { Log::setEchoToStderr(true); }
 
-  bool load(const std::string& text, std::string& error) {
-    const std::string name = "Scene" + std::to_string(world.sceneNames().size());
-    world.addScene(name, sceneTextBuilder(text, "test.json", assets));
-    return world.loadSceneNow(name, error);
-  }
-  void loadOk(const std::string& text) {
-    std::string error;
-    ASSERT_TRUE(load(text, error)) << error;
-  }
-  GameObject& at(std::string_view path) {
-    GameObject* o = world.findByPath(path);
-    if (!o) throw std::runtime_error("no object at " + std::string(path));
-    return *o;
-  }
   MeshRenderer& renderer(std::string_view path) {
     auto* r = at(path).getComponent<MeshRenderer>();
     if (!r) throw std::runtime_error("no renderer at " + std::string(path));
@@ -89,8 +76,6 @@ class ModelContentTest : public ::testing::Test {
 
   test::TempFolder folder;
   fs::path content;
-  AssetLibrary assets;
-  World world;
 };
 
 using Names = std::vector<std::string>;
@@ -115,6 +100,35 @@ TEST_F(ModelContentTest, NodesBecomeChildObjectsWithTheirPartsAndTransforms) {
   EXPECT_EQ(materialNames("/Bike/Visual/Wheel0"), (Names{"bike/Tyre", "bike/Rim"}));
   // One model asset per name, with or without ".glb": both copies draw the same mesh.
   EXPECT_EQ(renderer("/Bike/Spare/Wheel0").mesh, renderer("/Bike/Visual/Wheel0").mesh);
+}
+
+TEST_F(ModelContentTest, NodeRotationsSurviveTheWayIntoObjects) {
+  // Turns about each axis, the Euler angles' singular +-90 degrees about X among them, and an
+  // oblique one: the object turns a vector as glTF's turn does seen through the X mirror.
+  const std::vector<glm::dquat> turns = {
+      glm::angleAxis(glm::radians(90.0), glm::dvec3(1, 0, 0)),
+      glm::angleAxis(glm::radians(-90.0), glm::dvec3(1, 0, 0)),
+      glm::angleAxis(glm::radians(180.0), glm::dvec3(0, 1, 0)),
+      glm::angleAxis(glm::radians(30.0), glm::dvec3(0, 0, 1)),
+      glm::angleAxis(glm::radians(123.0), glm::normalize(glm::dvec3(1, 2, -3)))};
+  test::GltfFixture f;
+  for (size_t i = 0; i < turns.size(); ++i) {
+    const glm::dquat q = turns[i];
+    f.root(f.node("N" + std::to_string(i), -1, {}, {}, {q.x, q.y, q.z, q.w}));
+  }
+  test::writeBytes(content / "models/turns.glb", f.glb());
+  LogCapture log;
+  loadOk(R"({"objects": [{"name": "V", "model": "turns"}]})");
+  ASSERT_TRUE(log.lines().empty()) << log.lines()[0].text;
+  const glm::vec3 mirror(-1, 1, 1);
+  for (size_t i = 0; i < turns.size(); ++i) {
+    const glm::quat engine = at("/V/N" + std::to_string(i)).transform().localRotation();
+    for (const glm::vec3 v : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)}) {
+      const glm::vec3 want = mirror * (glm::quat(turns[i]) * (mirror * v));
+      const glm::vec3 got = engine * v;
+      EXPECT_LT(glm::length(got - want), 1e-4f) << "turn " << i;
+    }
+  }
 }
 
 TEST_F(ModelContentTest, MaterialsAndChildMaterialsReplaceWhatThePartsDraw) {

@@ -220,6 +220,45 @@ TEST_F(DrawListTest, SkyMaterialsAreNotDrawnAsSurfaces) {
   (void)bare;
 }
 
+TEST_F(DrawListTest, ShadowCastersAreOpaqueLitSubmeshesOfRenderersThatCast) {
+  auto box = std::make_shared<Mesh>("box", MeshBuilder::box());
+  auto makeMat = [](const char* name, Shading shading, bool transparent, bool doubleSided) {
+    auto m = std::make_shared<Material>(name, shading);
+    m->transparent = transparent;
+    m->doubleSided = doubleSided;
+    return m;
+  };
+  auto paint = makeMat("paint", Shading::Lit, false, false);
+  auto chrome = makeMat("chrome", Shading::Lit, false, false);
+  auto leaf = makeMat("leaf", Shading::Lit, false, true);
+  auto glow = makeMat("glow", Shading::Unlit, false, false);
+  auto beam = makeMat("beam", Shading::Lit, true, false);
+  auto dome = makeMat("dome", Shading::Unlit, true, true);
+  // Two opaque lit materials on one mesh: one caster group (a depth map has no colours).
+  add(box, paint, {0, 0, 10});
+  add(box, chrome, {1, 0, 10});
+  add(box, leaf, {2, 0, 10});
+  add(box, glow, {3, 0, 10});
+  add(box, beam, {4, 0, 10});
+  add(box, dome, {5, 0, 10});
+  add(box, nullptr, {6, 0, 10});  // the default material is lit and opaque
+  add(box, paint, {7, 0, 10}).castShadows = false;
+  add(box, paint, {0, 0, -10});  // out of the light's view
+  list.build(RenderScene::of(world), viewProj, eye, DrawPass::ShadowCasters);
+  std::map<const Material*, uint32_t> counts;
+  for (const DrawGroup& g : list.groups()) {
+    EXPECT_FALSE(g.transparent);
+    counts[g.material] += g.count;
+  }
+  EXPECT_EQ(counts, (std::map<const Material*, uint32_t>{{nullptr, 3}, {leaf.get(), 1}}))
+      << "paint, chrome and the default cast single-sided together; the double-sided leaf apart";
+  EXPECT_EQ(list.culled(), 1u);
+
+  // The camera's own list still draws everything, the renderer that casts nothing too.
+  build();
+  EXPECT_EQ(total(), 8u);
+}
+
 TEST(CameraOrderTest, ActiveCamerasDrawByDepthThenInTheOrderTheyWereEnabled) {
   World world;
   auto cam = [&](const char* name, float depth) {

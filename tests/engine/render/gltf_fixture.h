@@ -107,7 +107,9 @@ class GltfFixture {
   std::string glb() const {
     tinygltf::TinyGLTF writer;
     std::stringstream out;
-    writer.WriteGltfSceneToStream(&m, out, false, true);
+    tinygltf::Model copy = m;
+    if (copy.buffers[0].data.empty()) copy.buffers.clear();  // a model of empty nodes only
+    writer.WriteGltfSceneToStream(&copy, out, false, true);
     return out.str();
   }
 

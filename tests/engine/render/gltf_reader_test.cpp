@@ -219,6 +219,12 @@ TEST(GltfReader, RefusesBrokenFilesWithAReason) {
          f.m.accessors[0].count = 1000;
          return f.glb();
        }},
+      {"accessor count that wraps the byte sums",
+       [&] {
+         test::GltfFixture f = good();
+         f.m.accessors[0].count = size_t(1) << 62;
+         return f.glb();
+       }},
       {"node cycle",
        [&] {
          test::GltfFixture f = good();
