@@ -60,6 +60,7 @@
 #include "game/ui_effects/particles_on_off.h"
 #include "game/ui_effects/roatating.h"
 #include "game/ui_effects/hit_feedback.h"
+#include "game/ui_effects/kelp_sway.h"
 #include "game/ui_effects/scale_btn_effect.h"
 #include "game/ui_effects/scale_it.h"
 #include "game/ui_effects/tex_repeat.h"
@@ -135,6 +136,7 @@ void registerGameComponents() {
   registry.add<HideUnderPanels>();
   registry.add<ScaleIt>();
   registry.add<TexRepeat>();
+  registry.add<KelpSway>();
   registry.add<roatating>();
   registry.add<fpsDisplay>();
   registry.add<ScaleBtnEffect>();

@@ -2,7 +2,8 @@
 """Writes the level scene content/scenes/GamePlay.json (ten missions on the sea floor, the riding
 and flying vehicles, the cameras and the whole interface), the riding vehicles' prefabs
 content/prefabs/QuadBike1..5.json, the tougher enemy cars content/prefabs/EnemyCar2..3.json and
-the mode button's pictures content/textures/mode_*.png.
+their wrecks EnemyWreck2..3.json, the other traffic designs TrafficCar2..3.json and their wrecks
+TrafficWreck2..3.json, and the mode button's pictures content/textures/mode_*.png.
 
 Run it after changing this file or content/prefabs/QuadBike.json (the base of every riding
 vehicle); the generated files are committed too. Standard library only and fixed seeds, so running
@@ -23,7 +24,7 @@ Object paths that test scripts can use (docs/automation.md):
                                 flyCam, /Vehicles/FlyBike/NoseCam the second view ("C")
   /RideCam                      mCam: ChaseCamera + Camera, chases the shown vehicle tagged Player
   /RideCam/TrafficSpawner       trafficSpawner (TrafficSpawner keeping /Traffic/Car1..4 near)
-  /Traffic/Car1..Car4           traffic cars
+  /Traffic/Car1..Car4           traffic cars (TrafficCar, TrafficCar2, TrafficCar3, TrafficCar)
   /Scenery                      backdrop rocks and kelp between the levels (always shown)
   /Levels/Level1..Level10       levelHurdles 0..9, hidden until StartLevel. In each:
       BattleCenter              the enemies' battle centre (FixedFloor false on level 6: they fly)
@@ -274,12 +275,36 @@ def turn(x, z, yaw):
 
 
 # ---- level pieces (positions in the level's frame) ----
+# The pieces draw models from content/models (scripts/art/models/seafloor.py); "materials" maps a
+# model's own material to the content material drawn instead, so textures stay shared.
+
+def drawn(o, model, materials=None, children=None):
+    """`o` carrying `model`: its nodes become o's children (merged with `children` by name)."""
+    o["model"] = model
+    if materials:
+        o["materials"] = materials
+    if children:
+        o["children"] = o.get("children", []) + children
+    return o
+
+
+def pick(name, models):
+    """One of `models` for the piece `name`, the same every run, without touching the layout's random."""
+    return models[zlib.crc32(name.encode()) % len(models)]
+
+
+ROCKS = ["rock1", "rock2", "rock3"]
+
+
+def boulder(name, position, rotation, scale):
+    return drawn(obj(name, [box_collider((1.6, 1.6, 1.6))], position=position, rotation=rotation, scale=scale),
+                 pick(name, ROCKS), {"Rock": "rock"})
+
 
 def rock(name, x, z, size, rnd):
     sy = size * rnd.uniform(0.6, 0.9)
-    return obj(name, [box_collider((1.6, 1.6, 1.6)), mesh("rock", "rock")],
-               position=(x, sy * 0.35, z), rotation=(rnd.uniform(-8, 8), rnd.uniform(0, 360), 0),
-               scale=(size * rnd.uniform(1.0, 1.4), sy, size))
+    return boulder(name, (x, sy * 0.35, z), (rnd.uniform(-8, 8), rnd.uniform(0, 360), 0),
+                   (size * rnd.uniform(1.0, 1.4), sy, size))
 
 
 def block(name, x, y, z, size, yaw, material, collide=True, pitch=0.0):
@@ -296,21 +321,20 @@ def wall(name, x, z, length, height, yaw):
     ], position=(x, 0, z), rotation=(0, yaw, 0))
 
 
+HULK_MATERIALS = {"Rust": "rust"}
+
+
 def wreck(name, x, z, yaw):
     return obj(name, [box_collider((2.0, 1.3, 3.6), center=(0, 0.55, 0))], children=[
-        block("Body", 0, 0.45, 0, (2.0, 0.8, 3.6), 0, "wreck", collide=False, pitch=4),
-        block("Cabin", 0.1, 1.05, -0.4, (1.6, 0.55, 1.5), 8, "rust", collide=False, pitch=-6),
-        block("Wheel", -1.05, 0.3, 1.3, (0.35, 0.7, 0.7), 0, "tyre", collide=False),
+        drawn(obj("Hull", position=(0, 0.62, 0), rotation=(4, 0, 0)), "hulk2", HULK_MATERIALS),
     ], position=(x, 0, z), rotation=(0, yaw, 12))
 
 
 def hulk(name, x, z, yaw):
     """A wrecked car that can be pushed about; hidden, it settles back at its parked height."""
-    return obj(name, [box_collider((2.0, 1.2, 3.8)), comp("Rigidbody", mass=900.0, angularDrag=1.5),
-                      comp("SetCarPos")], children=[
-        block("Body", 0, 0, 0, (2.0, 0.9, 3.8), 0, "rust", collide=False),
-        block("Cabin", 0, 0.7, -0.3, (1.7, 0.6, 1.8), 0, "wreck", collide=False),
-    ], position=(x, 1.3, z), rotation=(0, yaw, 0))
+    return drawn(obj(name, [box_collider((2.0, 1.2, 3.8)), comp("Rigidbody", mass=900.0, angularDrag=1.5),
+                            comp("SetCarPos")], position=(x, 1.3, z), rotation=(0, yaw, 0)),
+                 "hulk1", HULK_MATERIALS)
 
 
 def container(name, x, z, yaw, colour):
@@ -340,23 +364,28 @@ def mesa(name, x, z, radius, height):
 
 
 def kelp(name, x, z, count, rnd):
-    blades = []
+    """A bed of `count` strands (the model is 5 m tall), each swaying about its holdfast."""
+    strands = []
     for i in range(count):
         h = rnd.uniform(3.0, 7.0)
-        blades.append(obj("Blade%d" % i, [mesh("builtin/box", "kelp")],
-                          position=(rnd.uniform(-2, 2), h / 2, rnd.uniform(-2, 2)),
-                          rotation=(rnd.uniform(-10, 10), rnd.uniform(0, 180), rnd.uniform(-10, 10)),
-                          scale=(0.35, h, 0.08)))
-    return obj(name, children=blades, position=(x, 0, z))
+        k = h / 5.0
+        strands.append(drawn(obj("Strand%d" % i, [comp("KelpSway")],
+                                 position=(rnd.uniform(-2, 2), 0, rnd.uniform(-2, 2)),
+                                 rotation=(rnd.uniform(-10, 10), rnd.uniform(0, 180) * 2, rnd.uniform(-10, 10)),
+                                 scale=(k, k, k)), "kelp"))
+    return obj(name, children=strands, position=(x, 0, z))
+
+
+CORALS = ["coral1", "coral2", "coral3"]
 
 
 def coral(name, x, z, size, rnd):
     parts = []
     for i in range(4):
         s = size * rnd.uniform(0.5, 1.0)
-        parts.append(obj("Part%d" % i, [mesh("builtin/sphere", "coral")],
-                         position=(rnd.uniform(-1, 1) * size, s * 0.4, rnd.uniform(-1, 1) * size),
-                         scale=(s * 1.2, s, s * 1.2)))
+        parts.append(drawn(obj("Part%d" % i, position=(rnd.uniform(-1, 1) * size, 0, rnd.uniform(-1, 1) * size),
+                               rotation=(0, 90 * i, 0), scale=(s * 1.3, s * 1.3, s * 1.3)),
+                           CORALS[(i + zlib.crc32(name.encode())) % len(CORALS)]))
     return obj(name, children=parts, position=(x, 0, z))
 
 
@@ -380,8 +409,6 @@ def parking_spot(name, x, z, height, once):
     if height > 0:
         return holding_ring(name, x, z, height, once)
     marks = [
-        obj("Deck", [mesh("builtin/box", "pad")], position=(0, 0.03, 0), scale=(5.0, 0.06, 6.5)),
-        obj("Frame", [mesh("builtin/box", "hazard")], position=(0, 0.02, 0), scale=(5.8, 0.04, 7.3)),
         beam("Beam", "beam_pad", 14.0, 1.4, y=0.1),
         obj("Beacon", [mesh("builtin/sphere", "glow_yellow"), comp("BlinkEffect")], position=(0, 4.5, 0),
             scale=(0.9, 0.9, 0.9)),
@@ -391,34 +418,30 @@ def parking_spot(name, x, z, height, once):
     spot = obj(name, [box_collider((4.4, 3.0, 5.8), trigger=True, center=(0, 1.5, 0)),
                       comp("ParkingSpot", bar=ref("/Canvas/ParkingBar"), once=once)],
                children=marks, position=(x, height, z))
-    return spot
+    # The model's Deck (the markings) and Frame (hazard border, corner lamps) lie on the floor.
+    return drawn(spot, "parking_pad", {"PadDeck": "pad_deck", "Hazard": "hazard"})
 
 
-def holding_ring(name, x, z, height, once, radius=32.0, segments=36):
+def holding_ring(name, x, z, height, once, radius=32.0):  # the model is 32 m round
     """A parking task for the flying bike: it keeps turning inside the ring until the bar is full.
-    The ring is a glowing band of short segments with open water inside, so it reads as a ring
-    from above and below and never hides the mesa or the enemies under it."""
-    chord = 2 * radius * math.sin(math.pi / segments) * 1.04
-    marks = [obj("Band%d" % i, [mesh("builtin/box", "glow_yellow")],
-                 position=(math.sin(a) * radius, 0, math.cos(a) * radius),
-                 rotation=(0, math.degrees(a), 0), scale=(chord, 0.45, 0.7))
-             for i, a in ((i, 2 * math.pi * i / segments) for i in range(segments))]
+    The ring is a thin glowing band (the model's Band, 32 m across, on struts every 60 degrees where
+    the beacons blink) with open water inside, so it reads as a ring from above and below and never
+    hides the mesa or the enemies under it."""
+    marks = []
     for i in range(6):
         a = i * math.pi / 3
         marks.append(obj("Beacon%d" % i, [mesh("builtin/sphere", "glow_yellow"), comp("BlinkEffect")],
                          position=(math.cos(a) * radius, 0.6, math.sin(a) * radius), scale=(1.2, 1.2, 1.2)))
-    return obj(name, [box_collider((radius * 2, 12.0, radius * 2), trigger=True),
-                      comp("ParkingSpot", bar=ref("/Canvas/ParkingBar"), once=once)],
-               children=marks, position=(x, height, z))
+    return drawn(obj(name, [box_collider((radius * 2, 12.0, radius * 2), trigger=True),
+                            comp("ParkingSpot", bar=ref("/Canvas/ParkingBar"), once=once)],
+                     children=marks, position=(x, height, z)), "holding_ring", {"RingGlow": "glow_yellow"})
 
 
 def finish_gate(name, x, z, width, y=0.0, posts=True):
     half = width / 2
     gate = [
-        obj("PostL", [box_collider((1, 1, 1)), mesh("builtin/box", "finish")], position=(-half - 0.5, 3, 0),
-            scale=(1.0, 6.0, 1.0)),
-        obj("PostR", [box_collider((1, 1, 1)), mesh("builtin/box", "finish")], position=(half + 0.5, 3, 0),
-            scale=(1.0, 6.0, 1.0)),
+        drawn(obj("PostL", [box_collider((1, 6, 1))], position=(-half - 0.5, 3, 0)), "finish_post"),
+        drawn(obj("PostR", [box_collider((1, 6, 1))], position=(half + 0.5, 3, 0)), "finish_post"),
         obj("Banner", [mesh("builtin/box", "finish")], position=(0, 6.2, 0), scale=(width + 2, 0.9, 0.4)),
         obj("Curtain", [mesh("builtin/box", "beam_finish"), comp("BlinkEffect")], position=(0, 3, 0),
             scale=(width, 5.6, 0.1)),
@@ -432,13 +455,14 @@ def finish_gate(name, x, z, width, y=0.0, posts=True):
 
 
 def water(name, x, z, width, depth, yaw):
-    return obj(name, [box_collider((width, 1.2, depth), trigger=True, center=(0, 0.4, 0))], children=[
-        obj("Surface", [mesh("builtin/box", "brine")], position=(0, 0.05, 0), scale=(width, 0.1, depth)),
-        obj("Rim", [mesh("builtin/box", "brine_rim")], position=(0, 0.02, 0), scale=(width + 1.4, 0.04, depth + 1.4)),
+    # The model's Surface and Rim are a unit square each, stretched to the pool here.
+    return drawn(obj(name, [box_collider((width, 1.2, depth), trigger=True, center=(0, 0.4, 0))], children=[
+        obj("Surface", scale=(width, 1, depth)),
+        obj("Rim", scale=(width + 1.4, 1, depth + 1.4)),
         obj("Haze", [comp("ParticleSystem", preset="smoke", emissionRate=5.0, radius=min(width, depth) * 0.35,
                           startColor=[0.4, 0.9, 0.85, 0.3], endColor=[0.4, 0.9, 0.85, 0.0])],
             position=(0, 0.2, 0)),
-    ], position=(x, 0, z), rotation=(0, yaw, 0), tag="Water")
+    ], position=(x, 0, z), rotation=(0, yaw, 0), tag="Water"), "brine_pool", {"Brine": "brine", "BrineRim": "brine_rim"})
 
 
 def homing_zone(name, x, z, radius):
@@ -455,11 +479,12 @@ def lift(x, z, height):
     """The platform, its ride-along trigger and lifter point; the top trigger and the finish."""
     platform = obj("Lift", [comp("Rigidbody", mass=2000.0, isKinematic=True, useGravity=False),
                             comp("PathMover", offset=[0, height, 0], period=16.0)], children=[
-        obj("Deck", [box_collider(), mesh("builtin/box", "belt"), comp("TexRepeat", speed=0.3)],
-            position=(0, 0, 0), scale=(6.0, 0.5, 6.0)),
+        drawn(obj("Deck", [box_collider((6.0, 0.5, 6.0))], position=(0, 0, 0)), "lift_deck",
+              {"Belt": "belt", "Hazard": "hazard", "Metal": "metal"},
+              [obj("Belt", [comp("TexRepeat", speed=0.3)])]),
         obj("RideZone", [box_collider((5.0, 2.0, 5.0), trigger=True), comp("runtimechild")], position=(0, 1.3, 0)),
-        obj("Mast", [box_collider(), mesh("builtin/box", "hazard")], position=(2.7, 2.25, 2.7),
-            scale=(0.4, 4.0, 0.4), tag="LifterPoint"),
+        drawn(obj("Mast", [box_collider((0.4, 4.0, 0.4))], position=(2.7, 2.25, 2.7), tag="LifterPoint"),
+              "lift_mast", {"Hazard": "hazard", "Metal": "metal"}),
         obj("Lamp", [mesh("builtin/sphere", "glow_yellow"), comp("BlinkEffect")], position=(2.7, 4.5, 2.7),
             scale=(0.6, 0.6, 0.6)),
     ], position=(x, 0.25, z), tag="LifterPoint")
@@ -808,10 +833,9 @@ def scenery(rnd):
             a = rnd.uniform(0, 2 * math.pi)
             r = rnd.uniform(118, 150)
             s = rnd.uniform(3.0, 9.0)
-            rocks.append(obj("Rock%d_%d" % (n + 1, i), [box_collider((1.6, 1.6, 1.6)), mesh("rock", "rock")],
-                             position=(cx + math.cos(a) * r, s * 0.25, cz + math.sin(a) * r),
-                             rotation=(rnd.uniform(-10, 10), rnd.uniform(0, 360), 0),
-                             scale=(s * rnd.uniform(1.0, 1.6), s * rnd.uniform(0.5, 0.9), s)))
+            rocks.append(boulder("Rock%d_%d" % (n + 1, i), (cx + math.cos(a) * r, s * 0.25, cz + math.sin(a) * r),
+                                 (rnd.uniform(-10, 10), rnd.uniform(0, 360), 0),
+                                 (s * rnd.uniform(1.0, 1.6), s * rnd.uniform(0.5, 0.9), s)))
         for i in range(4):
             a = rnd.uniform(0, 2 * math.pi)
             r = rnd.uniform(85, 110)
@@ -868,10 +892,12 @@ def scene():
                                               spread=40.0)])],
         position=(p0[0], 4.0, p0[2] - 8), tag="MainCamera"))
     objects.append(obj("Traffic", children=[
-        prefab("TrafficCar", "Car%d" % (i + 1), (p0[0] - 75 + 50 * i, 0.8, p0[2] - 60 + 30 * (i % 2)), 90 * i)
+        prefab(traffic_prefab_name(i % TRAFFIC_DESIGNS + 1), "Car%d" % (i + 1),
+               (p0[0] - 75 + 50 * i, 0.8, p0[2] - 60 + 30 * (i % 2)), 90 * i)
         for i in range(4)]))
-    objects.append(scenery(rnd))
+    backdrop = scenery(rnd)
     objects.append(obj("Levels", children=[level_object(i, s) for i, s in enumerate(LEVELS)]))
+    objects.append(backdrop)
     objects.append(canvas_objects())
     objects.append(feedback_canvas())
     objects.append(markers_object())
@@ -911,12 +937,15 @@ def renamed_copy(base, name):
 
 
 def enemy_car(base, tier, plan):
-    """EnemyCar with the tier's hit points, speed and gun's fire interval scaled."""
+    """EnemyCar with the tier's hit points, speed and gun's fire interval scaled, drawn as the tier's
+    own design (enemy_car<tier>.glb), and leaving that design's wreck."""
     p, root = renamed_copy(base, enemy_prefab_name(tier))
+    root["model"] = "enemy_car%d" % tier
     for c in root["components"]:
         s = c.get("settings", {})
         if c["class"] == "DamageManager":
             s["HP"] = int(round(s.get("HP", 100) * plan["hp"]))
+            s["Effect"] = {"prefab": "EnemyWreck%d" % tier}
         elif c["class"] == "EnemyFlightAI":
             s["speed"] = round(s["speed"] * plan["speed"], 2)
     for child in root["children"]:
@@ -924,6 +953,25 @@ def enemy_car(base, tier, plan):
             if c["class"] == "WeaponLauncher":
                 c["settings"]["fireInterval"] = round(c["settings"]["fireInterval"] * plan["fire_interval"], 3)
     return p
+
+
+def redrawn(base, name, model, wreck=None):
+    """A copy of the prefab `base` named `name`, drawn as `model`, leaving the prefab `wreck`."""
+    p, root = renamed_copy(base, name)
+    root["model"] = model
+    for c in root["components"]:
+        if wreck and c["class"] == "DamageManager":
+            c["settings"]["Effect"] = {"prefab": wreck}
+    return p
+
+
+# The traffic: TrafficCar (a hatchback) and the generated TrafficCar2 (a van) and TrafficCar3 (a
+# pickup), each leaving its own wreck (TrafficWreck, TrafficWreck2, TrafficWreck3).
+TRAFFIC_DESIGNS = 3
+
+
+def traffic_prefab_name(design, kind="TrafficCar"):
+    return kind if design == 1 else "%s%d" % (kind, design)
 
 
 def riding_vehicle(base, n, plan):
@@ -1050,6 +1098,21 @@ def main():
         enemy = json.load(f)
     for tier, plan in sorted(ENEMY_TIERS.items()):
         write_json(os.path.join(CONTENT, "prefabs", enemy_prefab_name(tier) + ".json"), enemy_car(enemy, tier, plan))
+    with open(os.path.join(CONTENT, "prefabs", "EnemyWreck.json"), encoding="utf-8") as f:
+        enemy_wreck = json.load(f)
+    for tier in sorted(ENEMY_TIERS):
+        write_json(os.path.join(CONTENT, "prefabs", "EnemyWreck%d.json" % tier),
+                   redrawn(enemy_wreck, "EnemyWreck%d" % tier, "enemy_car%d_wreck" % tier))
+    prefabs = {}
+    for kind in ("TrafficCar", "TrafficWreck"):
+        with open(os.path.join(CONTENT, "prefabs", kind + ".json"), encoding="utf-8") as f:
+            prefabs[kind] = json.load(f)
+    for d in range(2, TRAFFIC_DESIGNS + 1):
+        write_json(os.path.join(CONTENT, "prefabs", traffic_prefab_name(d) + ".json"),
+                   redrawn(prefabs["TrafficCar"], traffic_prefab_name(d), "traffic_car%d" % d,
+                           traffic_prefab_name(d, "TrafficWreck")))
+        write_json(os.path.join(CONTENT, "prefabs", traffic_prefab_name(d, "TrafficWreck") + ".json"),
+                   redrawn(prefabs["TrafficWreck"], traffic_prefab_name(d, "TrafficWreck"), "traffic_car%d_wreck" % d))
     os.makedirs(os.path.join(CONTENT, "textures"), exist_ok=True)
     for name, word, sign in (("mode_fly", "FLY", wings), ("mode_ride", "RIDE", wheel)):
         path = os.path.join(CONTENT, "textures", name + ".png")

@@ -100,11 +100,34 @@ std::vector<Row> rows() {
       if (std::string(family) == "enemy_car") {
         car.parts.push_back({"Gun", {}, {}});
         car.wheels = Wheels{wheelCentres(1.0f, -0.5f, 1.2f), 0.55f, 0.1f};
+      } else {
+        // Small wheels that touch the floor under the 1.4 m tall box.
+        car.wheels = Wheels{wheelCentres(0.86f, -0.32f, 1.35f), 0.38f, 0.05f};
       }
       out.push_back(car);
       out.push_back({name + "_wreck", 4000, {{"Body", {}, {}}}, {}, true, std::nullopt, ""});
     }
   }
+
+  // The sea floor's pieces: drawn by the dozen (rocks, kelp) or large (the ring), so small budgets;
+  // the nodes and materials are the ones scripts/make_gameplay.py merges into and maps.
+  auto piece = [&](const std::string& model, size_t budget, std::vector<Part> parts,
+                   std::vector<std::string> glowing = {}, bool noGlow = false) {
+    out.push_back({model, budget, std::move(parts), std::move(glowing), noGlow, std::nullopt, ""});
+  };
+  for (int i = 1; i <= 3; ++i) {
+    piece("rock" + std::to_string(i), 400, {{"Rock", {"Rock"}, {}}}, {}, true);
+    piece("coral" + std::to_string(i), 400, {{"Coral", {}, {}}});
+  }
+  piece("kelp", 300, {{"Strand", {"Kelp"}, {}}}, {}, true);
+  piece("hulk1", 600, {{"Hull", {"Rust"}, {}}}, {}, true);
+  piece("hulk2", 600, {{"Hull", {"Rust"}, {}}}, {}, true);
+  piece("parking_pad", 300, {{"Deck", {"PadDeck"}, {}}, {"Frame", {"Hazard", "PadLamp"}, {}}}, {"PadLamp"});
+  piece("finish_post", 300, {{"Post", {"FinishLamp"}, {}}}, {"FinishLamp"});
+  piece("holding_ring", 800, {{"Band", {"RingGlow"}, {}}, {"Frame", {}, {}}}, {"RingGlow"});
+  piece("lift_deck", 300, {{"Belt", {"Belt"}, {}}, {"Frame", {"Hazard", "Metal"}, {}}});
+  piece("lift_mast", 300, {{"Mast", {"Hazard", "Metal"}, {}}});
+  piece("brine_pool", 500, {{"Surface", {"Brine"}, {}}, {"Rim", {"BrineRim"}, {}}});
   return out;
 }
 

@@ -1,12 +1,19 @@
 // The small interface effects: pulse, pop-up, blink, scroll, spin, frame-rate read-out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/world.h"
 #include "engine/tween/easing.h"
 #include "game/ui_effects/blink_effect.h"
 #include "game/ui_effects/fps_display.h"
+#include "game/ui_effects/kelp_sway.h"
 #include "game/ui_effects/roatating.h"
 #include "game/ui_effects/scale_btn_effect.h"
 #include "game/ui_effects/scale_it.h"
@@ -97,6 +104,54 @@ TEST(TexRepeat, OffsetFollowsTheGameClockOnItsOwnMaterial) {
   EXPECT_NE(own, shared);
   EXPECT_NEAR(own->getTextureOffset("_MainTex").x, 0.5f, 1e-4f);
   EXPECT_EQ(shared->getTextureOffset("_MainTex").x, 0.0f) << "the shared material does not scroll";
+}
+
+// How far (degrees) the plant's stem leans away from straight up.
+float tilt(const dq::GameObject& plant) {
+  const glm::vec3 up = plant.transform().rotation() * glm::vec3(0, 1, 0);
+  return glm::degrees(std::acos(std::clamp(up.y, -1.0f, 1.0f)));
+}
+
+TEST(KelpSway, LeansWithinItsAngleOutOfStepWithItsNeighboursAndKeepsItsHeading) {
+  dq::World w;
+  std::vector<dq::GameObject*> bed;
+  const float heading[] = {0.0f, 0.0f, 70.0f, -120.0f};  // the first two alike, to compare them
+  for (int i = 0; i < 4; ++i) {
+    auto& plant = w.createGameObject("kelp");
+    plant.transform().setPosition({3.0f * float(i), 0, 1.0f});
+    plant.transform().setRotation(glm::quat(glm::radians(glm::vec3(0, heading[i], 0))));
+    plant.addComponent<KelpSway>();  // 7 degrees, 6 s
+    bed.push_back(&plant);
+  }
+  float most = 0, apart = 0;
+  for (int frame = 0; frame < 200; ++frame) {  // 20 s
+    w.step(0.1);
+    for (size_t i = 0; i < bed.size(); ++i) {
+      most = std::max(most, tilt(*bed[i]));
+      const glm::vec3 fwd = bed[i]->transform().rotation() * glm::vec3(0, 0, 1);
+      EXPECT_NEAR(glm::degrees(std::atan2(fwd.x, fwd.z)), heading[i], 9.0f) << "sways about its own heading";
+    }
+    const glm::vec3 up0 = bed[0]->transform().rotation() * glm::vec3(0, 1, 0);
+    const glm::vec3 up1 = bed[1]->transform().rotation() * glm::vec3(0, 1, 0);
+    apart = std::max(apart, glm::degrees(std::acos(std::clamp(glm::dot(up0, up1), -1.0f, 1.0f))));
+  }
+  EXPECT_GT(most, 5.0f) << "it does sway";
+  EXPECT_LT(most, 7.0f * 1.17f + 0.1f) << "never past its angle on both waves together";
+  EXPECT_GT(apart, 3.0f) << "neighbours 3 m apart do not move in lockstep";
+}
+
+TEST(KelpSway, PoseFollowsTheGameClockWhateverTheFrameRate) {
+  glm::quat pose[2];
+  for (int k = 0; k < 2; ++k) {
+    dq::World w;
+    auto& plant = w.createGameObject("kelp");
+    plant.transform().setPosition({5, 0, -2});
+    plant.addComponent<KelpSway>();
+    run(w, k == 0 ? 25 : 100, k == 0 ? 0.1 : 0.025);  // 2.5 s either way
+    pose[k] = plant.transform().rotation();
+    EXPECT_GT(tilt(plant), 1.0f) << "away from its rest pose";
+  }
+  EXPECT_NEAR(glm::dot(pose[0], pose[1]), 1.0f, 1e-5f);
 }
 
 TEST(roatating, TurnsByItsVectorEveryFrame) {
