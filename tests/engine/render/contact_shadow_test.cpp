@@ -106,6 +106,7 @@ TEST_F(ContactShadowProbeTest, AsksTheProbeBelowItselfAndDrawsNothingWithoutGrou
   bike.transform().setPosition({2, 1.5f, 5});
   auto* shadow = bike.addComponent<ContactShadow>();
   shadow->size = kSize;
+  shadow->maxHeight = kMaxHeight;
 
   EXPECT_EQ(shadow->place({0, -1, 0}).alpha, 0.0f) << "no probe installed";
 
@@ -121,7 +122,7 @@ TEST_F(ContactShadowProbeTest, AsksTheProbeBelowItselfAndDrawsNothingWithoutGrou
   const ContactShadowQuad q = shadow->place({0, -1, 0});
   EXPECT_EQ(askedFrom, glm::vec3(2, 1.5f + ContactShadow::kProbeLift, 5));
   EXPECT_FLOAT_EQ(askedDistance, ContactShadow::kProbeLift + shadow->maxHeight);
-  EXPECT_NEAR(q.alpha, shadow->opacity * 0.75f * 0.75f, 1e-4f) << "1 m above the ground";
+  EXPECT_NEAR(q.alpha, shadow->opacity * 0.75f * 0.75f, 1e-4f) << "1 m up, a quarter of the way";
   EXPECT_NEAR(centre(q).y, 0.5f + ContactShadow::kGroundLift, 1e-4f);
 
   ground.reset();
