@@ -212,9 +212,10 @@ int main(int argc, char** argv) {
     const dq::RenderStats& stats = host.platform()->renderer().stats();
     std::printf(
         "render quality %s: drawn at %s at the end; %d draw calls, %d instances drawn into the shadow "
-        "map; resident memory %.1f MB after warm-up, %.1f MB at the end\n",
+        "map, %d contact shadows; resident memory %.1f MB after warm-up, %.1f MB at the end\n",
         opt.quality.c_str(), host.quality() == dq::RenderQuality::High ? "high" : "low",
-        stats.drawCalls, stats.shadowCasters, residentWarm, dq::bench::residentMb());
+        stats.drawCalls, stats.shadowCasters, stats.contactShadows, residentWarm,
+        dq::bench::residentMb());
   }
   if (opt.autopilot)
     std::printf("the autopilot drove: %.1f us per frame of it looking and deciding\n",

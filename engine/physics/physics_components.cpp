@@ -3,13 +3,39 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/physics/terrain_collider.h"
+#include "engine/render/contact_shadow.h"
+#include "engine/scene/game_object.h"
 
 namespace dq {
+namespace {
+
+bool within(const GameObject* o, const GameObject& root) {
+  for (; o; o = o->parent())
+    if (o == &root) return true;
+  return false;
+}
+
+// The ground under a contact shadow: the nearest solid surface straight down that is not part of
+// the shadow's own object (its body, wheels and bumpers).
+std::optional<GroundHit> probeGround(const ContactShadow& self, glm::vec3 origin, float distance) {
+  PhysicsWorld* physics = PhysicsWorld::of(self.world());
+  if (!physics) return std::nullopt;
+  for (const RaycastHit& hit : physics->raycastAll(origin, {0, -1, 0}, distance)) {
+    if (within(&hit.collider->gameObject(), self.gameObject())) continue;
+    if (hit.rigidbody && within(&hit.rigidbody->gameObject(), self.gameObject())) continue;
+    return GroundHit{hit.point, hit.normal};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 void registerPhysicsComponents() {
+  ContactShadow::setGroundProbe(probeGround);
   ClassRegistry& r = ClassRegistry::global();
   r.add<Rigidbody>();
   r.add<Collider>();

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 
 #include "engine/render/camera.h"
+#include "engine/render/contact_shadow.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_builder.h"
@@ -46,7 +48,7 @@ size_t DrawList::KeyHash::operator()(const Key& k) const {
   size_t h = std::hash<const void*>()(k.mesh);
   h = h * 31 + std::hash<const void*>()(k.material);
   h = h * 31 + std::hash<const void*>()(k.texture);
-  return h * 31 + k.submesh;
+  return (h * 31 + k.submesh) * 2 + (k.mirrored ? 1 : 0);
 }
 
 const std::shared_ptr<Mesh>& spriteQuadMesh() {
@@ -73,6 +75,7 @@ void DrawList::add(const Key& key, bool transparent, const InstanceData& data, f
     g.submesh = key.submesh;
     g.material = key.material;
     g.texture = key.texture;
+    g.mirrored = key.mirrored;
     g.transparent = transparent;
     g.sortDepth = depth;
     g.nearDepth = depth;
@@ -87,13 +90,14 @@ void DrawList::add(const Key& key, bool transparent, const InstanceData& data, f
 }
 
 void DrawList::build(const RenderScene& scene, const glm::mat4& viewProj, glm::vec3 eye,
-                     DrawPass pass) {
+                     DrawPass pass, const std::vector<ContactShadowQuad>* contactShadows) {
   const bool casters = pass == DrawPass::ShadowCasters;
   index_.clear();
   groups_.clear();
   pending_.clear();
   instances_.clear();
   culled_ = 0;
+  contactShadows_ = 0;
   const Frustum frustum(viewProj);
 
   for (const MeshRenderer* r : scene.meshRenderers) {
@@ -109,16 +113,18 @@ void DrawList::build(const RenderScene& scene, const glm::mat4& viewProj, glm::v
     }
     const float depth = glm::length(center - eye);
     const bool aroundEye = depth < radius;
+    const bool mirrored = glm::determinant(glm::mat3(d.model)) < 0.0f;
     for (uint32_t s = 0; s < mesh->submeshCount(); ++s) {
       const Material* m = r->materialForSubmesh(s);
       if (!m) m = defaultMaterial().get();
       if (m->shading == Shading::Sky) continue;  // sky materials draw as the sky only
       if (casters) {
         if (m->transparent || m->shading != Shading::Lit) continue;
-        add({mesh, s, m->doubleSided ? m : nullptr, nullptr}, false, d, depth, aroundEye);
+        add({mesh, s, m->doubleSided ? m : nullptr, nullptr, mirrored}, false, d, depth,
+            aroundEye);
         continue;
       }
-      add({mesh, s, m, nullptr}, m->transparent, d, depth, aroundEye);
+      add({mesh, s, m, nullptr, mirrored}, m->transparent, d, depth, aroundEye);
     }
   }
   if (casters) {
@@ -140,7 +146,24 @@ void DrawList::build(const RenderScene& scene, const glm::mat4& viewProj, glm::v
     }
     d.color = r->color;
     d.uvRect = r->sprite->uvRect;
-    add({quad, 0, spriteMat, r->sprite->texture.get()}, true, d, glm::length(center - eye), false);
+    add({quad, 0, spriteMat, r->sprite->texture.get(), false}, true, d,
+        glm::length(center - eye), false);
+  }
+  if (contactShadows) {
+    const Material* shadowMat = contactShadowMaterial().get();
+    for (const ContactShadowQuad& q : *contactShadows) {
+      if (q.alpha <= 0.0f) continue;
+      InstanceData d;
+      d.model = q.model;
+      d.color = {1, 1, 1, q.alpha};
+      const glm::vec3 center(d.model[3]);
+      if (!frustum.sphereVisible(center, 0.75f * maxScale(d.model))) {
+        ++culled_;
+        continue;
+      }
+      add({quad, 0, shadowMat, nullptr, false}, true, d, glm::length(center - eye), false);
+      ++contactShadows_;
+    }
   }
   sortAndScatter();
 }

@@ -14,6 +14,7 @@
 namespace dq {
 
 class Camera;
+struct ContactShadowQuad;
 class Material;
 class Mesh;
 class RenderScene;
@@ -39,6 +40,7 @@ struct DrawGroup {
   float sortDepth = 0.0f;  ///< view distance of the farthest instance (transparent order)
   float nearDepth = 0.0f;  ///< view distance of the nearest instance (opaque order)
   bool aroundEye = false;  ///< an instance's bounding sphere holds the camera (terrain, domes)
+  bool mirrored = false;   ///< the instances' transforms turn the mesh inside out (negative scale)
 };
 
 /// What a list is built for.
@@ -54,14 +56,20 @@ class DrawList {
   /// transparent ones from far to near, each with its instances sorted far to near.
   /// For ShadowCasters, groups are by mesh and submesh only (a depth map has no colours), and a
   /// group's material is set only when it is double-sided (both faces must cast), else null.
+  /// Mirrored instances (a negative determinant) group apart from the others: the renderer turns
+  /// the winding it culls for them, so they still show their outside.
+  /// `contactShadows` (Camera pass only): ground patches to draw with contactShadowMaterial().
   void build(const RenderScene& scene, const glm::mat4& viewProj, glm::vec3 eye,
-             DrawPass pass = DrawPass::Camera);
+             DrawPass pass = DrawPass::Camera,
+             const std::vector<ContactShadowQuad>* contactShadows = nullptr);
 
   const std::vector<DrawGroup>& groups() const { return groups_; }
   const std::vector<InstanceData>& instances() const { return instances_; }
   /// Renderers skipped because they were outside the view.
   size_t culled() const { return culled_; }
   size_t visible() const { return instances_.size(); }
+  /// Contact shadow patches in view.
+  size_t contactShadows() const { return contactShadows_; }
 
  private:
   struct Key {
@@ -69,6 +77,7 @@ class DrawList {
     uint32_t submesh;
     const Material* material;
     const Texture* texture;
+    bool mirrored;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
@@ -92,6 +101,7 @@ class DrawList {
   std::vector<InstanceData> scratch_;
   std::vector<uint32_t> order_;
   size_t culled_ = 0;
+  size_t contactShadows_ = 0;
 };
 
 /// Active cameras in draw order: lowest depth first, ties in the order they were enabled.

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/class_info.h"
 #include "engine/render/camera.h"
+#include "engine/render/contact_shadow.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -18,6 +19,7 @@ void registerRenderComponents() {
   r.add<Light>();
   r.add<RenderSettings>();
   r.add<ParticleSystem>();
+  r.add<ContactShadow>();
 }
 
 }  // namespace dq

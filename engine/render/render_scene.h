@@ -15,6 +15,7 @@ class Camera;
 class Light;
 class RenderSettings;
 class ParticleSystem;
+class ContactShadow;
 
 class RenderScene {
  public:
@@ -27,6 +28,7 @@ class RenderScene {
   std::vector<Light*> lights;
   std::vector<RenderSettings*> settings;
   std::vector<ParticleSystem*> particleSystems;
+  std::vector<ContactShadow*> contactShadows;
 
   template <class T>
   static void add(std::vector<T*>& list, T* item) {

@@ -37,6 +37,15 @@ void streamUpload(GLuint buffer, size_t& capacity, const void* data, size_t byte
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
 }
 
+// A mirrored transform (negative scale) turns a mesh's clockwise front faces counter-clockwise
+// on screen; the winding that counts as front turns with it, so culling still keeps the outside.
+// `current` is what is set now (0 plain, 1 mirrored); engine meshes wind clockwise from the front.
+void setMirrored(bool mirrored, int& current) {
+  if (int(mirrored) == current) return;
+  current = int(mirrored);
+  glFrontFace(mirrored ? GL_CCW : GL_CW);
+}
+
 glm::vec4 fogParams(const RenderSettings* s) {
   if (!s || !s->fog) return {0, 1, 0, 0};
   return {s->fogStartDistance, std::max(s->fogEndDistance, s->fogStartDistance + 1e-3f), 1, 0};
@@ -217,6 +226,16 @@ void RenderSystem::renderCameras(const World& world) {
   const Light* light = Light::active(world);
   const std::vector<Camera*> cameras = camerasInDrawOrder(scene);
   shadowsThisFrame_ = light && drawShadowMap(world, settings, *light);
+  // Without the map the vehicles get their soft patches on the ground instead.
+  contactQuads_.clear();
+  if (!shadowsThisFrame_) {
+    const glm::vec3 lightDir =
+        light ? glm::normalize(light->transform().forward()) : glm::vec3(0, -1, 0);
+    for (const ContactShadow* cs : scene.contactShadows) {
+      const ContactShadowQuad q = cs->place(lightDir);
+      if (q.alpha > 0.0f) contactQuads_.push_back(q);
+    }
+  }
   // Black where no camera draws; skipped when the first camera clears the whole screen anyway.
   const bool firstCovers =
       !cameras.empty() && cameras[0]->pixelRect(size_) == glm::ivec4(0, 0, size_.x, size_.y) &&
@@ -284,8 +303,10 @@ void RenderSystem::drawCamera(const Camera& cam, const World& world, const Rende
                       float(std::fmod(world.time().time, 3600.0)),
                       std::max(settings->causticDistance, 1.0f)};
 
-  drawList_.build(RenderScene::of(world), frame.viewProj, frame.eye);
+  drawList_.build(RenderScene::of(world), frame.viewProj, frame.eye, DrawPass::Camera,
+                  contactQuads_.empty() ? nullptr : &contactQuads_);
   stats_.culled += int(drawList_.culled());
+  stats_.contactShadows += int(drawList_.contactShadows());
   const auto& groups = drawList_.groups();
   if (!groups.empty()) {
     const auto& instances = drawList_.instances();
@@ -422,8 +443,9 @@ void RenderSystem::drawShadowGroups() {
   glCullFace(GL_FRONT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
-  int culling = -1;
+  int culling = -1, mirrored = 0;
   for (const DrawGroup& g : shadowList_.groups()) {
+    setMirrored(g.mirrored, mirrored);
     const int cull = g.material ? 0 : 1;  // the list names the material only when double-sided
     if (cull != culling) {
       culling = cull;
@@ -443,6 +465,7 @@ void RenderSystem::drawShadowGroups() {
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
 }
 
 void RenderSystem::bindInstances(const DrawGroup& g) {
@@ -505,9 +528,10 @@ void RenderSystem::drawGroups(size_t first, size_t last, const FrameLighting& fr
 
   const Material* lastMaterial = nullptr;
   const Texture* lastTexture = nullptr;
-  int lastTransparent = -1, lastDoubleSided = -1;
+  int lastTransparent = -1, lastDoubleSided = -1, mirrored = 0;
   for (size_t gi = first; gi < last; ++gi) {
     const DrawGroup& g = groups[gi];
+    setMirrored(g.mirrored, mirrored);
     const Material& m = *g.material;
     const float cutoff = m.getFloat("_Cutoff", 0.0f);
     SurfaceProgram& sp = *surfaceProgram((cutoff > 0.0f ? kCutout : 0u) | features);
@@ -574,6 +598,7 @@ void RenderSystem::drawGroups(size_t first, size_t last, const FrameLighting& fr
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  glFrontFace(GL_CW);
 }
 
 void RenderSystem::drawParticles(const World& world, const Camera& cam, const FrameLighting& frame) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/contact_shadow.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gl_handles.h"
 #include "engine/render/gl_program.h"
@@ -47,6 +48,7 @@ struct RenderStats {
   int particles = 0;           ///< particles drawn
   int interfaceDrawCalls = 0;  ///< of drawCalls, the interface's
   int shadowCasters = 0;       ///< instances drawn into the shadow map (0: no shadows this frame)
+  int contactShadows = 0;      ///< ground patches drawn under vehicles (only without the map)
 };
 
 /// Draws interface content with the painter it is given.
@@ -95,7 +97,8 @@ class RenderSystem final : public Subsystem {
   /// "renderer / version" as the driver names them.
   const std::string& driverInfo() const { return driverInfo_; }
 
-  /// High: shadows and caustics; Low: neither. Takes effect with the next frame drawn.
+  /// High: shadows and caustics; Low: neither, but soft contact shadows under what has a
+  /// ContactShadow (drawn whenever the shadow map is off). Takes effect with the next frame drawn.
   void setQuality(RenderQuality quality);
   RenderQuality quality() const { return quality_; }
   /// Texels a side of the shadow map at high quality.
@@ -183,6 +186,7 @@ class RenderSystem final : public Subsystem {
   GlBuffer particleQuad_, particleIndices_, particleVbo_;
   size_t particleCapacity_ = 0;
   DrawList drawList_;
+  std::vector<ContactShadowQuad> contactQuads_;  // this frame's, placed once for every camera
   std::vector<ParticleInstance> particleScratch_;
   std::vector<std::pair<float, ParticleInstance>> particleSort_;
   std::vector<ParticleRange> particleRanges_;

@@ -6,10 +6,12 @@
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
+#include <glm/matrix.hpp>
 #include <map>
 #include <set>
 
 #include "engine/render/camera.h"
+#include "engine/render/contact_shadow.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
@@ -257,6 +259,65 @@ TEST_F(DrawListTest, ShadowCastersAreOpaqueLitSubmeshesOfRenderersThatCast) {
   // The camera's own list still draws everything, the renderer that casts nothing too.
   build();
   EXPECT_EQ(total(), 8u);
+}
+
+TEST_F(DrawListTest, MirroredRenderersGroupApartInBothPasses) {
+  // A part mirrored by a negative scale (a left wheel made from the right one) winds its faces
+  // the other way on screen; the renderer can only turn the culled winding per draw, so it must
+  // not share an instanced draw with the unmirrored copies.
+  auto box = std::make_shared<Mesh>("box", MeshBuilder::box());
+  auto paint = std::make_shared<Material>("paint");
+  struct Case {
+    glm::vec3 scale;
+    bool mirrored;
+  };
+  const Case cases[] = {
+      {{1, 1, 1}, false}, {{-1, 1, 1}, true}, {{1, 1, -2}, true},
+      {{-1, -1, 1}, false},  // two flips: a half turn, not a mirror
+      {{-1, -1, -1}, true},
+  };
+  for (const Case& c : cases) add(box, paint, {0, 0, 10}).transform().setLocalScale(c.scale);
+  for (DrawPass pass : {DrawPass::Camera, DrawPass::ShadowCasters}) {
+    list.build(RenderScene::of(world), viewProj, eye, pass);
+    ASSERT_EQ(list.groups().size(), 2u);
+    std::map<bool, uint32_t> counts;
+    for (const DrawGroup& g : list.groups()) counts[g.mirrored] += g.count;
+    EXPECT_EQ(counts, (std::map<bool, uint32_t>{{false, 2}, {true, 3}}));
+    for (const DrawGroup& g : list.groups())
+      for (uint32_t i = g.first; i < g.first + g.count; ++i)
+        EXPECT_EQ(glm::determinant(glm::mat3(list.instances()[i].model)) < 0.0f, g.mirrored);
+  }
+}
+
+TEST_F(DrawListTest, ContactShadowsAreOneBlendedGroupOfThePatchesInView) {
+  auto box = std::make_shared<Mesh>("box", MeshBuilder::box());
+  add(box, std::make_shared<Material>("paint"), {0, 0, 10});
+  auto patch = [](glm::vec3 at, float alpha) {
+    ContactShadowQuad q;
+    q.model[3] = glm::vec4(at, 1);
+    q.alpha = alpha;
+    return q;
+  };
+  const std::vector<ContactShadowQuad> patches = {
+      patch({0, -1, 10}, 0.5f), patch({2, -1, 20}, 0.25f),
+      patch({0, -1, -10}, 0.5f),  // behind the camera
+      patch({1, -1, 10}, 0.0f),   // faded out
+  };
+  build();
+  EXPECT_EQ(list.contactShadows(), 0u) << "none unless the renderer hands them in";
+  list.build(RenderScene::of(world), viewProj, eye, DrawPass::Camera, &patches);
+  ASSERT_EQ(list.groups().size(), 2u);
+  const DrawGroup& g = list.groups().back();
+  EXPECT_TRUE(g.transparent) << "blended over the ground after everything opaque";
+  EXPECT_EQ(g.material, contactShadowMaterial().get());
+  ASSERT_EQ(g.count, 2u);
+  EXPECT_EQ(list.contactShadows(), 2u);
+  EXPECT_EQ(list.culled(), 1u);
+  // Far to near, each with its darkness in the instance's alpha.
+  EXPECT_FLOAT_EQ(list.instances()[g.first].color.a, 0.25f);
+  EXPECT_FLOAT_EQ(list.instances()[g.first + 1].color.a, 0.5f);
+  list.build(RenderScene::of(world), viewProj, eye, DrawPass::ShadowCasters, &patches);
+  EXPECT_EQ(list.contactShadows(), 0u) << "a patch casts nothing into the shadow map";
 }
 
 TEST(CameraOrderTest, ActiveCamerasDrawByDepthThenInTheOrderTheyWereEnabled) {
