@@ -31,11 +31,31 @@ bool CarController::tippedOver(Rigidbody& rb, float dt) {
   return false;
 }
 
+bool CarController::fellOut(Rigidbody& rb) {
+  Transform& t = transform();
+  const glm::vec3 at = t.position();
+  if (!hasSteady_ || (t.up().y > 0.5f && std::fabs(rb.velocity().y) < 2.0f)) {
+    hasSteady_ = true;
+    steady_ = at;
+    return false;
+  }
+  if (at.y > steady_.y - fallLimit) return false;
+  glm::vec3 heading = t.forward();
+  heading.y = 0.0f;
+  if (glm::dot(heading, heading) < 1e-4f) heading = {0.0f, 0.0f, 1.0f};
+  t.setRotation(lookRotation(glm::normalize(heading)));
+  t.setPosition(steady_ + glm::vec3(0.0f, uprightLift, 0.0f));
+  rb.setVelocity(glm::vec3(0.0f));
+  rb.setAngularVelocity(glm::vec3(0.0f));
+  return true;
+}
+
 void CarController::fixedUpdate() {
   auto* rb = gameObject().getComponent<Rigidbody>();
   if (!rb) return;
   speed = glm::length(rb->velocity());
   const float dt = time().deltaTime;
+  if (!rb->isKinematic() && fellOut(*rb)) return;
   if (tippedOver(*rb, dt) || !driven || rb->isKinematic()) return;
   Transform& t = transform();
   glm::vec3 fwd = t.forward();
@@ -98,7 +118,8 @@ void CarController::reflect(ClassBuilder<CarController>& c) {
       .field("nextWaypoint", &CarController::nextWaypoint)
       .field("waypointRadius", &CarController::waypointRadius)
       .field("uprightDelay", &CarController::uprightDelay)
-      .field("uprightLift", &CarController::uprightLift);
+      .field("uprightLift", &CarController::uprightLift)
+      .field("fallLimit", &CarController::fallLimit);
 }
 
 }  // namespace dq::kit

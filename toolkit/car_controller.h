@@ -36,6 +36,10 @@ class CarController : public Component {
   float waypointRadius = 4.0f;             ///< metres at which a waypoint counts as reached
   float uprightDelay = 2.0f;               ///< seconds tipped over before it rights itself
   float uprightLift = 0.8f;                ///< metres it is lifted when set back on its wheels
+  /// Metres below the last place it stood steady at which a car counts as fallen out of the world
+  /// (through the floor after a hard hit): it is set back there, on its wheels, at rest. No drop
+  /// of the sea floor is this deep.
+  float fallLimit = 30.0f;
 
   void fixedUpdate() override;
 
@@ -44,8 +48,11 @@ class CarController : public Component {
  private:
   /// True when the car is tipped over; rights it once that has lasted uprightDelay.
   bool tippedOver(Rigidbody& rb, float dt);
+  bool fellOut(Rigidbody& rb);
   float driveSpeed_ = 0.0f;
   float tippedFor_ = 0.0f;  // seconds it has lain on its side or back
+  bool hasSteady_ = false;  // steady_ holds a place
+  glm::vec3 steady_{0.0f};  // the last place it stood upright and not falling
 };
 
 }  // namespace dq::kit

@@ -151,5 +151,31 @@ TEST_F(VehiclesTest, ACarLeftOnItsSideOrBackIsBackOnItsWheelsWithinAFewSecondsAn
   }
 }
 
+TEST_F(VehiclesTest, ACarThatDropsThroughTheFloorIsSetBackWhereItLastStood) {
+  ground();
+  CarController& c = car({0, 1.5f, 0});
+  c.throttle = 1.0f;
+  frames(100);  // driven along the floor for two seconds
+  const glm::vec3 stood = c.transform().position();
+  ASSERT_GT(stood.z, 5.0f) << "it drove off";
+  auto* rb = c.gameObject().getComponent<Rigidbody>();
+  // A hard hit knocked it under the floor: it falls and falls.
+  c.transform().setPosition(stood + glm::vec3(0, -3, 0));
+  rb->setVelocity({0, -20, 0});
+  float lowest = stood.y;
+  int back = -1;
+  for (int i = 0; i < 150 && back < 0; ++i) {
+    frames(1);
+    lowest = std::min(lowest, c.transform().position().y);
+    if (lowest < stood.y - 5.0f && c.transform().position().y > stood.y - 1.0f) back = i;
+  }
+  ASSERT_GE(back, 0) << "set back within three seconds";
+  EXPECT_GT(lowest, stood.y - c.fallLimit - 2.0f) << "caught once it fell its limit";
+  EXPECT_LT(glm::distance(c.transform().position(), stood), 1.5f) << "where it last stood";
+  EXPECT_GT(c.transform().up().y, 0.95f);
+  frames(100);
+  EXPECT_GT(c.speed, 3.0f) << "and drives on";
+}
+
 }  // namespace
 }  // namespace dq::kit::test
