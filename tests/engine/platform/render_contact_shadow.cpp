@@ -29,7 +29,6 @@ namespace {
 using namespace dq;
 using namespace dq::render_test;
 
-constexpr int kSkip = 77;
 
 }  // namespace
 
@@ -42,35 +41,16 @@ int main(int argc, char** argv) {
   registerPhysicsComponents();  // installs the ground probe
   World world;
   PhysicsWorld physics(world);
-  WindowOptions options;
-  options.width = 640;
-  options.height = 360;
-  options.vsync = false;
-  options.title = "render contact shadow";
-  std::string error;
-  PlatformFailure failure = PlatformFailure::None;
-  auto platform = SdlPlatform::create(options, error, &failure);
-  if (!platform) {
-    std::printf("%s: %s\n", failure == PlatformFailure::Renderer ? "FAIL" : "SKIP", error.c_str());
-    return failure == PlatformFailure::Renderer ? 1 : kSkip;
-  }
+  int exitCode = 0;
+  auto platform = openWindow("render contact shadow", 640, 360, exitCode);
+  if (!platform) return exitCode;
   RenderSystem& renderer = platform->renderer();
   renderer.attach(world);
 
-  world.createGameObject("Environment").addComponent<RenderSettings>()->ambientLight = {
-      0.25f, 0.25f, 0.25f, 1};
-  auto& sunObj = world.createGameObject("Sun");
-  sunObj.transform().setEulerAngles({90, 0, 0});  // shining straight down
-  auto* sun = sunObj.addComponent<Light>();
-  sun->color = {1, 1, 1, 1};
-
-  auto& camObj = world.createGameObject("Main Camera");
-  camObj.setTag("MainCamera");
-  camObj.transform().setPosition({0, 9, -9});
-  camObj.transform().lookAt({0, 0, 0});
-  auto* cam = camObj.addComponent<Camera>();
-  cam->clear = CameraClear::Color;
-  cam->backgroundColor = {0, 0, 0, 1};
+  const Stage stage = overheadSunStage(world);
+  Light* sun = stage.sun;
+  Camera* cam = stage.camera;
+  std::string error;
 
   auto plane = std::make_shared<Mesh>("plane", MeshBuilder::plane());
   auto box = std::make_shared<Mesh>("box", MeshBuilder::box());

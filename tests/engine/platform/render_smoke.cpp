@@ -31,7 +31,6 @@ using namespace dq;
 
 using namespace render_test;
 
-constexpr int kSkip = 77;
 
 float dist(glm::vec3 a, glm::vec3 b) {
   return glm::length(a - b);
@@ -56,18 +55,10 @@ int main(int argc, char** argv) {
 
   // ---- initialisation ----
   World world;
-  WindowOptions options;
-  options.width = width;
-  options.height = height;
-  options.vsync = false;
-  options.title = "render smoke";
+  int exitCode = 0;
+  auto platform = openWindow("render smoke", width, height, exitCode);
+  if (!platform) return exitCode;
   std::string error;
-  PlatformFailure failure = PlatformFailure::None;
-  auto platform = SdlPlatform::create(options, error, &failure);
-  if (!platform) {
-    std::printf("%s: %s\n", failure == PlatformFailure::Renderer ? "FAIL" : "SKIP", error.c_str());
-    return failure == PlatformFailure::Renderer ? 1 : kSkip;
-  }
   std::printf("driver: %s, %s\n", platform->videoDriver().c_str(),
               platform->renderer().driverInfo().c_str());
   platform->renderer().attach(world);

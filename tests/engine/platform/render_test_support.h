@@ -8,10 +8,14 @@
 #include <glm/vec3.hpp>
 #include <string>
 
+#include "engine/platform/sdl_platform.h"
+#include "engine/render/camera.h"
 #include "engine/render/image_io.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
 #include "engine/scene/world.h"
 
 namespace dq::render_test {
@@ -62,6 +66,52 @@ inline GameObject& addMesh(World& w, const char* name, std::shared_ptr<Mesh> mes
   r->mesh = std::move(mesh);
   r->setSharedMaterial(std::move(mat));
   return o;
+}
+
+/// The exit code of a render test that could not get an OpenGL context at all (ctest skips it).
+inline constexpr int kSkip = 77;
+
+/// Opens the test's window (no vsync). nullptr when it cannot: `exitCode` is then what main
+/// returns (a failing renderer fails; no display or driver at all skips), and the reason is printed.
+inline std::unique_ptr<SdlPlatform> openWindow(const char* title, int width, int height, int& exitCode) {
+  WindowOptions options;
+  options.width = width;
+  options.height = height;
+  options.vsync = false;
+  options.title = title;
+  std::string error;
+  PlatformFailure failure = PlatformFailure::None;
+  auto platform = SdlPlatform::create(options, error, &failure);
+  if (!platform) {
+    const bool broken = failure == PlatformFailure::Renderer;
+    std::printf("%s: %s\n", broken ? "FAIL" : "SKIP", error.c_str());
+    exitCode = broken ? 1 : kSkip;
+  }
+  return platform;
+}
+
+struct Stage {
+  Light* sun = nullptr;
+  Camera* camera = nullptr;
+};
+
+/// The shadow tests' stage: a dim ambient, a white sun straight overhead and a camera 9 m up and
+/// 9 m back looking at the origin over a black background.
+inline Stage overheadSunStage(World& world) {
+  world.createGameObject("Environment").addComponent<RenderSettings>()->ambientLight = {
+      0.25f, 0.25f, 0.25f, 1};
+  GameObject& sunObj = world.createGameObject("Sun");
+  sunObj.transform().setEulerAngles({90, 0, 0});  // shining straight down
+  Light* sun = sunObj.addComponent<Light>();
+  sun->color = {1, 1, 1, 1};
+  GameObject& camObj = world.createGameObject("Main Camera");
+  camObj.setTag("MainCamera");
+  camObj.transform().setPosition({0, 9, -9});
+  camObj.transform().lookAt({0, 0, 0});
+  auto* cam = camObj.addComponent<Camera>();
+  cam->clear = CameraClear::Color;
+  cam->backgroundColor = {0, 0, 0, 1};
+  return {sun, cam};
 }
 
 }  // namespace dq::render_test
