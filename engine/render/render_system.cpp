@@ -154,7 +154,48 @@ void RenderSystem::setQuality(RenderQuality quality) {
   if (quality_ == RenderQuality::Low) {  // the map's memory goes back to the driver
     shadowFramebuffer_.reset();
     shadowMap_.reset();
+  } else {  // and the smaller scene's
+    sceneFramebuffer_.reset();
+    sceneColor_.reset();
+    sceneDepth_.reset();
+    sceneSize_ = {0, 0};
   }
+}
+
+bool RenderSystem::bindSceneTarget(glm::ivec2 pixels, GLint& screen) {
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+  if (sceneTargetFailed_) return false;
+  if (!sceneFramebuffer_ || pixels != sceneSize_) {
+    const auto texture = [&](GlTexture& t, GLint format, GLenum layout, GLenum type) {
+      t = GlTexture::create();
+      glBindTexture(GL_TEXTURE_2D, t.id());
+      glTexImage2D(GL_TEXTURE_2D, 0, format, pixels.x, pixels.y, 0, layout, type, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    };
+    texture(sceneColor_, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+    texture(sceneDepth_, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    sceneFramebuffer_ = GlFramebuffer::create();
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_.id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_.id(), 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, sceneDepth_.id(), 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screen));
+    if (!complete) {
+      Log::error("RenderSystem: the low quality's smaller scene cannot be drawn into; drawn at full size");
+      sceneTargetFailed_ = true;
+      sceneFramebuffer_.reset();
+      sceneColor_.reset();
+      sceneDepth_.reset();
+      return false;
+    }
+    sceneSize_ = pixels;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_.id());
+  return true;
 }
 
 RenderSystem::~RenderSystem() {
@@ -221,6 +262,28 @@ void RenderSystem::runOverlays(OverlayPhase phase) {
 
 void RenderSystem::renderCameras(const World& world) {
   if (size_.x <= 0 || size_.y <= 0) return;
+  // Low quality draws the scene smaller and stretches it onto the window; the cameras and the
+  // shadow code see the smaller size as the screen while it is drawn.
+  const glm::ivec2 window = size_;
+  GLint screen = 0;
+  const bool scaled = quality_ == RenderQuality::Low &&
+                      bindSceneTarget(glm::max(glm::ivec2(glm::vec2(window) * kLowSceneScale + 0.5f),
+                                               glm::ivec2(1)),
+                                      screen);
+  if (scaled) size_ = sceneSize_;
+  stats_.scenePixels = size_;
+  drawScene(world);
+  if (!scaled) return;
+  size_ = window;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_.id());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(screen));
+  glBlitFramebuffer(0, 0, sceneSize_.x, sceneSize_.y, 0, 0, window.x, window.y, GL_COLOR_BUFFER_BIT,
+                    GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screen));
+  glViewport(0, 0, size_.x, size_.y);
+}
+
+void RenderSystem::drawScene(const World& world) {
   const RenderScene& scene = RenderScene::of(world);
   const RenderSettings* settings = RenderSettings::active(world);
   const Light* light = Light::active(world);

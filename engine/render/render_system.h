@@ -49,6 +49,7 @@ struct RenderStats {
   int interfaceDrawCalls = 0;  ///< of drawCalls, the interface's
   int shadowCasters = 0;       ///< instances drawn into the shadow map (0: no shadows this frame)
   int contactShadows = 0;      ///< ground patches drawn under vehicles (only without the map)
+  glm::ivec2 scenePixels{0, 0};  ///< size the 3D scene was drawn at (smaller than the window at low)
 };
 
 /// Draws interface content with the painter it is given.
@@ -98,11 +99,17 @@ class RenderSystem final : public Subsystem {
   const std::string& driverInfo() const { return driverInfo_; }
 
   /// High: shadows and caustics; Low: neither, but soft contact shadows under what has a
-  /// ContactShadow (drawn whenever the shadow map is off). Takes effect with the next frame drawn.
+  /// ContactShadow (drawn whenever the shadow map is off), and the scene drawn smaller
+  /// (kLowSceneScale). Takes effect with the next frame drawn.
   void setQuality(RenderQuality quality);
   RenderQuality quality() const { return quality_; }
   /// Texels a side of the shadow map at high quality.
   static constexpr int kShadowMapSize = 2048;
+  /// At low quality the cameras draw the scene at this fraction of the window's width and height
+  /// and it is stretched onto the window (the interface is drawn over it at full size): a software
+  /// renderer or a weak GPU pays for pixels, and this shades a third of them. 0.75 was measured
+  /// too little on two cores with llvmpipe (level 10: 32–40 fps; 0.6: 40–45).
+  static constexpr float kLowSceneScale = 0.6f;
 
  private:
   RenderSystem() = default;
@@ -176,6 +183,13 @@ class RenderSystem final : public Subsystem {
   ShadowFit shadowFit_;
   float shadowDistance_ = 0.0f;  // of this frame's map
   bool shadowsThisFrame_ = false;
+  // The smaller target of the low quality's scene, made at first use and when the window resizes.
+  bool bindSceneTarget(glm::ivec2 pixels, GLint& screen);
+  void drawScene(const World& world);  // every camera, into whatever framebuffer is bound
+  GlFramebuffer sceneFramebuffer_;
+  GlTexture sceneColor_, sceneDepth_;
+  glm::ivec2 sceneSize_{0, 0};
+  bool sceneTargetFailed_ = false;
   GlProgram sky_, particle_;
   SkyUniforms ku_{};
   ParticleUniforms pu_{};

@@ -80,12 +80,19 @@ int main(int argc, char** argv) {
       if (f < 2) platform->present();
     }
     const int casters = renderer.stats().shadowCasters;
+    const glm::ivec2 drawnAt = renderer.stats().scenePixels;
     const std::string file = prefix + "-" + c.name + ".png";
     Image img;
     if (!platform->screenshot(file, error) || !readImageFile(file, img, error)) {
       std::printf("FAIL: screenshot %s: %s\n", file.c_str(), error.c_str());
       return 1;
     }
+    // Low quality draws the scene smaller than the window and stretches it over it.
+    const glm::ivec2 expected = c.quality == RenderQuality::Low ? glm::ivec2(384, 216) : glm::ivec2(640, 360);
+    check(drawnAt == expected && img.width == 640 && img.height == 360,
+          std::string(c.name) + ": scene drawn at " + std::to_string(drawnAt.x) + "x" +
+              std::to_string(drawnAt.y) + ", the picture " + std::to_string(img.width) + "x" +
+              std::to_string(img.height));
     platform->present();
     const glm::vec3 u = around(img, {under.x, under.y}), b = around(img, {beside.x, beside.y}),
                     l = around(img, {underLamp.x, underLamp.y});
