@@ -517,18 +517,21 @@ void RenderSystem::drawShadowGroups() {
       else
         glDisable(GL_CULL_FACE);
     }
-    bindInstances(g);
-    const SubMesh& sub = g.mesh->submesh(g.submesh);
-    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_INT,
-                            byteOffset(size_t(sub.firstIndex) * sizeof(uint32_t)),
-                            GLsizei(g.count));
-    ++stats_.drawCalls;
-    stats_.triangles += int(sub.indexCount / 3 * g.count);
+    drawInstanced(g);
   }
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
+}
+
+void RenderSystem::drawInstanced(const DrawGroup& g) {
+  bindInstances(g);
+  const SubMesh& sub = g.mesh->submesh(g.submesh);
+  glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_INT,
+                          byteOffset(size_t(sub.firstIndex) * sizeof(uint32_t)), GLsizei(g.count));
+  ++stats_.drawCalls;
+  stats_.triangles += int(sub.indexCount / 3 * g.count);
 }
 
 void RenderSystem::bindInstances(const DrawGroup& g) {
@@ -648,15 +651,9 @@ void RenderSystem::drawGroups(size_t first, size_t last, const FrameLighting& fr
         glActiveTexture(GL_TEXTURE0);
       }
     }
-    bindInstances(g);
-    const SubMesh& sub = g.mesh->submesh(g.submesh);
-    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_INT,
-                            byteOffset(size_t(sub.firstIndex) * sizeof(uint32_t)),
-                            GLsizei(g.count));
-    ++stats_.drawCalls;
+    drawInstanced(g);
     ++stats_.groups;
     stats_.instances += int(g.count);
-    stats_.triangles += int(sub.indexCount / 3 * g.count);
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);

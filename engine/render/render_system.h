@@ -147,6 +147,7 @@ class RenderSystem final : public Subsystem {
   enum SurfaceVariant : unsigned { kCutout = 1, kShadows = 2, kCaustics = 4, kVariants = 8 };
   SurfaceProgram* surfaceProgram(unsigned variant);
   void bindInstances(const DrawGroup& g);
+  void drawInstanced(const DrawGroup& g);  // one submesh for every instance of the group, counted
   void drawShadowGroups();
   struct SkyUniforms {
     GLint right, up, forward, zenith, horizon, ground, usePanorama, tint, panorama;
