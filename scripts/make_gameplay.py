@@ -72,7 +72,8 @@ import struct
 import zlib
 
 import scene_blocks as blocks
-from scene_blocks import asset, box_collider, comp, mesh, obj, prefab, quad_visual, rect, ref, write_json
+from scene_blocks import (FONT, WHITE, asset, box_collider, button, comp, fill, label, mesh, obj, prefab, quad_visual,
+                          rect, ref, write_json)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.normpath(os.path.join(HERE, "..", "content"))
@@ -527,32 +528,6 @@ def cover_piece(i, piece, rnd):
 # --------------------------------------------------------------------------------------------
 # Interface
 # --------------------------------------------------------------------------------------------
-FONT = asset("font", "DejaVuSans")
-WHITE = [1, 1, 1, 1]
-
-
-def fill():
-    return rect((0, 0), (1, 1))
-
-
-def label(name, text, size, anchor=(0.5, 0.5), pos=(0, 0), box=(400, 80), align="MiddleCenter", color=WHITE,
-          pivot=(0.5, 0.5), extra=()):
-    return obj(name, [rect(anchor, anchor, pos, box, pivot),
-                      comp("Text", text=text, fontSize=size, font=FONT, alignment=align, color=color,
-                           raycastTarget=False), *extra])
-
-
-def button(name, text, anchor, pos, size, on_click, color=(0.1, 0.45, 0.7, 0.9), font_size=40, key=None):
-    """An interface button; `key` is the named control (keyboard, gamepad) that also presses it."""
-    settings = dict(onClick=[on_click])
-    if key:
-        settings["shortcut"] = key
-    return obj(name, [rect(anchor, anchor, pos, size), comp("Image", color=list(color)),
-                      comp("Button", **settings)],
-               children=[obj("Label", [fill(), comp("Text", text=text, fontSize=font_size, font=FONT,
-                                                    alignment="MiddleCenter", color=WHITE, raycastTarget=False)])])
-
-
 def stick(name, anchor, pos, size, h_axis, v_axis, caption):
     return obj(name, [rect(anchor, anchor, pos, (size, size)),
                       comp("Image", sprite=asset("sprite", "builtin/ring"), color=[1, 1, 1, 0.35]),

@@ -83,6 +83,34 @@ def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
                 anchoredPosition=list(pos), sizeDelta=list(size))
 
 
+# ---- interface ----
+FONT = asset("font", "DejaVuSans")
+WHITE = [1, 1, 1, 1]
+
+
+def fill():
+    return rect((0, 0), (1, 1))
+
+
+def label(name, text, size, anchor=(0.5, 0.5), pos=(0, 0), box=(400, 80), align="MiddleCenter", color=WHITE,
+          pivot=(0.5, 0.5), extra=()):
+    return obj(name, [rect(anchor, anchor, pos, box, pivot),
+                      comp("Text", text=text, fontSize=size, font=FONT, alignment=align, color=color,
+                           raycastTarget=False), *extra])
+
+
+def button(name, text, anchor, pos, size, on_click, color=(0.1, 0.45, 0.7, 0.9), font_size=40, key=None):
+    """An interface button; `key` is the named control (keyboard, gamepad) that also presses it."""
+    settings = dict(onClick=[on_click])
+    if key:
+        settings["shortcut"] = key
+    return obj(name, [rect(anchor, anchor, pos, size), comp("Image", color=list(color)),
+                      comp("Button", **settings)],
+               children=[obj("Label", [fill(), comp("Text", text=text, fontSize=font_size, font=FONT,
+                                                    alignment="MiddleCenter", color=WHITE, raycastTarget=False)])])
+
+
+
 REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 
