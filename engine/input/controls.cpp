@@ -38,6 +38,11 @@ Controls::Controls() {
   mapKey(SDLK_TAB, "Mode");
   mapKey(SDLK_m, "Mode");
   mapKey(SDLK_LSHIFT, "Brake");
+  // Browsing lists (the garage's bikes): the arrow keys already turn the view.
+  mapKey(SDLK_q, "Previous");
+  mapKey(SDLK_PAGEUP, "Previous");
+  mapKey(SDLK_e, "Next");
+  mapKey(SDLK_PAGEDOWN, "Next");
   mapPadAxis(GamepadAxis::LeftX, "Horizontal", false);
   mapPadAxis(GamepadAxis::LeftY, "Vertical", true);
   mapPadAxis(GamepadAxis::RightX, "Mouse X", false);
