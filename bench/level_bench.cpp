@@ -37,11 +37,13 @@
 
 namespace {
 
+using dq::bench::Clock;
 using dq::bench::countTagged;
 using dq::bench::damageTaken;
+using dq::bench::loadAndTime;
 using dq::bench::makeDurable;
-
-using Clock = std::chrono::steady_clock;
+using dq::bench::median;
+using dq::bench::seconds;
 
 struct Options {
   int level = 10;
@@ -83,27 +85,6 @@ bool parse(int argc, char** argv, Options& o) {
   return o.frames > 0 && o.warmup >= 0 && o.loads > 0 && o.width > 0 && o.height > 0;
 }
 
-
-double seconds(Clock::time_point from) {
-  return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-// Runs frames until `scene` is the active scene and has run one frame; the seconds it took.
-double loadAndTime(dq::host::GameHost& host, const char* scene) {
-  dq::World& world = host.world();
-  const auto t0 = Clock::now();
-  world.loadScene(scene);
-  for (int guard = 0; guard < 10; ++guard) {
-    host.step();
-    if (world.activeScene() && world.activeScene()->name() == scene) break;
-  }
-  return seconds(t0);
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 }  // namespace
 
