@@ -28,6 +28,7 @@
 #include "game/garage/dummy_models2.h"
 #include "game/garage/dummy_models3.h"
 #include "game/garage/free_look_cam.h"
+#include "game/garage/garage_bike_name.h"
 #include "game/garage/get_sticker_color.h"
 #include "game/garage/on_custom_car1.h"
 #include "game/garage/on_custom_car2.h"
@@ -111,6 +112,7 @@ void registerGameComponents() {
   registry.add<CarSpecs>();
   registry.add<StickerColor>();
   registry.add<GetStickerColor>();
+  registry.add<GarageBikeName>();
   registry.add<AssignStickerColor>();
   registry.add<AssignCarColor>();
   registry.add<DummyModels>();

@@ -20,6 +20,7 @@ OUT = os.path.join(HERE, "..", "content", "scenes", "Garage.json")
 
 GARAGE = "/Garage"
 BIKES = 5
+BIKE_NAMES = ["LOW RACER", "RANCHER", "DESERT RUNNER", "STREETER", "IRONCLAD"]
 # The bikes face +z; turned this far they show the front three-quarters to a camera on the -z side,
 # where the rig looks from at a look angle of 0.
 BIKE_YAW = 212.0
@@ -116,7 +117,7 @@ def panels():
 
 
 def banner(name, text, colour, active=False):
-    return obj(name, [rect((0.5, 0), (0.5, 0), (0, 178), (1080, 96), (0.5, 0)), comp("Image", color=list(colour))],
+    return obj(name, [rect((0.5, 0), (0.5, 0), (0, 228), (1080, 96), (0.5, 0)), comp("Image", color=list(colour))],
                children=[label("Text", text, 40, (0.5, 0.5), (0, 0), (1040, 90))], active=active)
 
 
@@ -133,6 +134,12 @@ def canvas():
             active=False),
         banner("Indicator", "", (0.05, 0.12, 0.2, 0.92)),
         banner("Congrats", "Congratulations! A new quad bike is unlocked.", (0.1, 0.45, 0.2, 0.92)),
+        # The bike on show, named, right over the select row.
+        obj("BikeName", [rect((0.5, 0), (0.5, 0), (0, 170), (560, 50), (0.5, 0)),
+                         comp("Image", color=[0.02, 0.09, 0.14, 0.7], raycastTarget=False),
+                         comp("GarageBikeName", garage=ref(GARAGE, "VehicleSelection"),
+                              label={"ref": "Text", "from": "self", "component": "Text"}, names=BIKE_NAMES)],
+            children=[label("Text", "", 34, (0.5, 0.5), (0, 0), (540, 48), color=[1, 1, 1, 0.95])]),
         label("Title", "GARAGE", 48, (1, 1), (-36, -30), (240, 80), "MiddleRight", color=list(ACCENT), pivot=(1, 1)),
         garage_button("BackButton", "\u2190 BACK", (0, 1), (30, -30), (240, 90), call("GotoMenu"), key="Cancel",
                       pivot=(0, 1), font_size=40),

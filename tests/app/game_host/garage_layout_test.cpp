@@ -62,7 +62,7 @@ class GarageLayout : public ::testing::TestWithParam<glm::ivec2> {
 
 TEST_P(GarageLayout, BrowsingDressingAndTheLockMessagesStayApartOnScreen) {
   const std::vector<std::string> buttons = {"BackButton", "PaintButton", "TyresButton", "StickersButton",
-                                            "LeftButton", "SelectButton", "RightButton", "UnlockButton", "Title"};
+                                            "LeftButton", "SelectButton", "RightButton", "UnlockButton", "Title", "BikeName"};
   check("browsing", buttons);
   for (const char* panel : {"PaintButton", "TyresButton", "StickersButton"}) {
     click(std::string("/Canvas/") + panel);
