@@ -35,6 +35,11 @@ Controls::Controls() {
   mapKey(SDLK_c, "C");
   mapKey(SDLK_RETURN, "Submit");
   mapKey(SDLK_ESCAPE, "Cancel");
+  // Paging through a menu's pages or models; the arrow keys stay for moving between buttons.
+  mapKey(SDLK_PAGEUP, "Previous");
+  mapKey(SDLK_q, "Previous");
+  mapKey(SDLK_PAGEDOWN, "Next");
+  mapKey(SDLK_e, "Next");
   mapKey(SDLK_TAB, "Mode");
   mapKey(SDLK_m, "Mode");
   mapKey(SDLK_LSHIFT, "Brake");
@@ -52,6 +57,8 @@ Controls::Controls() {
   mapPadButton(GamepadButton::X, "Mode");
   mapPadButton(GamepadButton::Start, "Submit");
   mapPadButton(GamepadButton::Back, "Cancel");
+  mapPadButton(GamepadButton::LeftShoulder, "Previous");
+  mapPadButton(GamepadButton::RightShoulder, "Next");
 }
 
 Controls* Controls::current() {
