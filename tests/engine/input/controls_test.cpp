@@ -58,6 +58,8 @@ class ControlsTest : public ::testing::Test {
 
 TEST_F(ControlsTest, AButtonShortcutClicksOnlyWhileTheButtonCanBeSeen) {
   GameObject& o = widget("Start", {0, 0}, {100, 100});
+  GameObject& cover = widget("Dialog", {50, 50}, {400, 400});  // drawn over the button's middle
+  cover.setActive(false);
   Button* b = o.addComponent<Button>();
   b->shortcut = "Submit";
   int clicks = 0;
@@ -84,6 +86,7 @@ TEST_F(ControlsTest, AButtonShortcutClicksOnlyWhileTheButtonCanBeSeen) {
        [&] { canvas->transform().setLocalScale({1, 1, 1}); }},
       {"hidden", [&] { o.setActive(false); }, [&] { o.setActive(true); }},
       {"not interactable", [&] { b->interactable = false; }, [&] { b->interactable = true; }},
+      {"covered by a panel", [&] { cover.setActive(true); }, [&] { cover.setActive(false); }},
   };
   for (const Case& c : unseen) {
     c.hide();
