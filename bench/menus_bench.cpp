@@ -44,16 +44,21 @@ bool parse(int argc, char** argv, Options& o) {
     }
     if (i + 1 >= argc) return false;
     const char* v = argv[++i];
-    if (a == "--loads") o.loads = std::atoi(v);
-    else if (a == "--data-dir") o.dataDir = v;
+    if (a == "--loads")
+      o.loads = std::atoi(v);
+    else if (a == "--data-dir")
+      o.dataDir = v;
     else if (a == "--resolution") {
       if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2) return false;
-    } else return false;
+    } else
+      return false;
   }
   return o.loads > 0 && o.width > 0 && o.height > 0;
 }
 
-double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+double seconds(Clock::time_point from) {
+  return std::chrono::duration<double>(Clock::now() - from).count();
+}
 
 bool isActive(dq::World& world, const std::string& scene) {
   return world.activeScene() && world.activeScene()->name() == scene;
@@ -83,28 +88,15 @@ struct Figures {
 int main(int argc, char** argv) {
   Options opt;
   if (!parse(argc, argv, opt)) {
-    std::fprintf(stderr, "usage: menus_bench [--loads N] [--window] [--resolution WxH] [--data-dir DIR]\n");
+    std::fprintf(stderr,
+                 "usage: menus_bench [--loads N] [--window] [--resolution WxH] [--data-dir DIR]\n");
     return 2;
   }
   dq::host::HostOptions ho = dq::bench::hostOptions(opt.dataDir);
   ho.screen = {opt.width, opt.height};
   dq::host::GameHost host(ho);
+  if (!dq::bench::startHost(host, "menus_bench", opt.window, opt.width, opt.height, 0.0)) return 2;
   std::string error;
-  if (!host.init(error)) {
-    std::fprintf(stderr, "menus_bench: %s\n", error.c_str());
-    return 2;
-  }
-  if (opt.window) {
-    dq::WindowOptions window;
-    window.width = opt.width;
-    window.height = opt.height;
-    window.vsync = false;
-    window.pacedFrameRate = 0.0;  // as fast as it draws
-    if (!host.openWindow(window, error)) {
-      std::fprintf(stderr, "menus_bench: cannot open the window: %s\n", error.c_str());
-      return 2;
-    }
-  }
   host.prefs().deleteAll();
   if (!host.loadFirstScene("MainMenu", error)) {
     std::fprintf(stderr, "menus_bench: %s\n", error.c_str());
@@ -128,8 +120,8 @@ int main(int argc, char** argv) {
       world.loadScene("MainMenu");
       stepInto(host, "MainMenu");
     }
-    std::printf("  %-17s first %6.1f ms, median %6.1f ms, worst %6.1f ms\n", scene, f.ms.front(), f.median(),
-                f.worst());
+    std::printf("  %-17s first %6.1f ms, median %6.1f ms, worst %6.1f ms\n", scene, f.ms.front(),
+                f.median(), f.worst());
   }
 
   // Presses: from a button of one screen to the next screen's first frame.
@@ -158,8 +150,8 @@ int main(int argc, char** argv) {
       if (!stepInto(host, p.to)) ++failures;
       f.ms.push_back(seconds(t0) * 1000.0);
     }
-    std::printf("  %-17s %-18s -> %-17s median %6.1f ms, worst %6.1f ms\n", p.from, p.button, p.to, f.median(),
-                f.worst());
+    std::printf("  %-17s %-18s -> %-17s median %6.1f ms, worst %6.1f ms\n", p.from, p.button, p.to,
+                f.median(), f.worst());
   }
   host.shutdown();
   if (failures) std::fprintf(stderr, "menus_bench: %d scene changes did not arrive\n", failures);

@@ -3,9 +3,8 @@
 // level started after a loading panel has filled.
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/reflect/class_info.h"
@@ -46,12 +45,12 @@ class LevelController : public dq::Component {
   void update() override;  ///< fills the progress image while isOk
 
   // ---- buttons ----
-  void OnClick(int n);    ///< chooses level n (from 1): ignored when committed or locked
-  void LoadGamePlay();    ///< "GamePlay" in the background; called by name 5.7 s after a choice
-  void GotoMenu();        ///< back to the vehicle selection
-  void GotoSpinWheel();   ///< the reward wheel
-  void NextPage();        ///< the page after the one on show (after the last, the first)
-  void PreviousPage();    ///< the page before (before the first, the last)
+  void OnClick(int n);   ///< chooses level n (from 1): ignored when committed or locked
+  void LoadGamePlay();   ///< "GamePlay" in the background; called by name 5.7 s after a choice
+  void GotoMenu();       ///< back to the vehicle selection
+  void GotoSpinWheel();  ///< the reward wheel
+  void NextPage();       ///< the page after the one on show (after the last, the first)
+  void PreviousPage();   ///< the page before (before the first, the last)
 
   static void reflect(dq::ClassBuilder<LevelController>& c);
 

@@ -16,10 +16,10 @@ namespace game {
 /// time scale of 0; an overlay named "MainLoading" stays up with its bar held where it got to.
 class loadingscreen1 : public dq::Component {
  public:
-  static constexpr float kWaitTime = 10.0f;     ///< waitTime at every enable
-  static constexpr float kStartCount = 10.0f;   ///< the countdown's first value
-  static constexpr float kEndCount = 2.0f;      ///< it stops once at or below this
-  static constexpr double kStepSeconds = 0.5;   ///< real seconds per countdown step
+  static constexpr float kWaitTime = 10.0f;    ///< waitTime at every enable
+  static constexpr float kStartCount = 10.0f;  ///< the countdown's first value
+  static constexpr float kEndCount = 2.0f;     ///< it stops once at or below this
+  static constexpr double kStepSeconds = 0.5;  ///< real seconds per countdown step
   static constexpr const char* kKeptName = "MainLoading";
 
   dq::Ref<dq::UiImage> loadingBar;  ///< filled at 2 / waitTime per second of game time

@@ -30,7 +30,8 @@ void write(const dq::Ref<dq::Text>& t, int32_t value) {
 }  // namespace
 
 void VehicleSelectionController::start() {
-  if (dq::GameObject* cam = world().findWithTag("MainCamera")) _AudioSource = cam->getComponent<dq::AudioSource>();
+  if (dq::GameObject* cam = world().findWithTag("MainCamera"))
+    _AudioSource = cam->getComponent<dq::AudioSource>();
   const dq::GameObject* models = VehicleModels.get();
   VehicleCount = models ? int32_t(models->childCount()) - 1 : -1;
   UpdateUI();  // the first read of the manager creates it, and its creation loads the balance
@@ -154,23 +155,30 @@ void VehicleSelectionController::ButtonSound() {
 }
 
 dq::Routine VehicleSelectionController::waitfirst() {
-  co_await dq::nextFrame();  // waits 0 s: on in the next frame
-  startRoutine(wait());
+  return nextFrameThen(&VehicleSelectionController::wait);
 }
 
 dq::Routine VehicleSelectionController::wait() {
-  co_await dq::WaitForSeconds(kLevelSelectionDelay);
-  world().loadScene("LevelSelection");
+  return leaveAfter(kLevelSelectionDelay, "LevelSelection");
 }
 
 dq::Routine VehicleSelectionController::backfirst() {
-  co_await dq::nextFrame();  // waits 0 s: on in the next frame
-  startRoutine(loadingdlg());
+  return nextFrameThen(&VehicleSelectionController::loadingdlg);
 }
 
 dq::Routine VehicleSelectionController::loadingdlg() {
-  co_await dq::WaitForSeconds(kMainMenuDelay);
-  world().loadScene("MainMenu");
+  return leaveAfter(kMainMenuDelay, "MainMenu");
+}
+
+dq::Routine VehicleSelectionController::nextFrameThen(
+    dq::Routine (VehicleSelectionController::*next)()) {
+  co_await dq::nextFrame();  // waits 0 s: on in the next frame
+  startRoutine((this->*next)());
+}
+
+dq::Routine VehicleSelectionController::leaveAfter(float seconds, const char* scene) {
+  co_await dq::WaitForSeconds(seconds);
+  world().loadScene(scene);
 }
 
 void VehicleSelectionController::reflect(dq::ClassBuilder<VehicleSelectionController>& c) {

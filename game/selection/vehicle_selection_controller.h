@@ -40,16 +40,16 @@ class VehicleSelectionController : public dq::Component {
   dq::Ref<dq::GameObject> BuyDlg;             ///< the purchase confirmation panel
   dq::Ref<dq::GameObject> VehiclesLockImage;  ///< lock picture, shown only when priced
   std::shared_ptr<dq::AudioClip> ButtonSoundMusic;  ///< played after a purchase
-  std::vector<Vehicle> Vehicles_List;  ///< one record per model, in model order
+  std::vector<Vehicle> Vehicles_List;               ///< one record per model, in model order
   dq::Ref<dq::GameObject> VehicleModels;  ///< its children are the models, in vehicle order
   int32_t LastIndex = 0;  ///< how many records, from the first, are copied to "Vehicle" + index
   std::vector<dq::Ref<dq::GameObject>> _stats;  ///< one stats panel per vehicle
 
   // ---- run-time ----
   dq::Ref<dq::AudioSource> _AudioSource;  ///< the main camera's, found at the start
-  int32_t VehicleCount = 0;  ///< index of the last vehicle: models minus 1
-  int32_t VehicleID = 0;     ///< the vehicle on show, from 0
-  int32_t TempPrice = 0;     ///< what the count-up shows; 0 when none runs
+  int32_t VehicleCount = 0;               ///< index of the last vehicle: models minus 1
+  int32_t VehicleID = 0;                  ///< the vehicle on show, from 0
+  int32_t TempPrice = 0;                  ///< what the count-up shows; 0 when none runs
 
   void start() override;   ///< first draw, the delayed redraw, the price copies, the balance
   void update() override;  ///< the balance, every frame
@@ -79,6 +79,10 @@ class VehicleSelectionController : public dq::Component {
  private:
   dq::Routine wait();
   dq::Routine loadingdlg();
+  /// Waits for the next frame, then starts `next`.
+  dq::Routine nextFrameThen(dq::Routine (VehicleSelectionController::*next)());
+  /// Waits `seconds` of game time, then loads `scene` (a name that outlives the wait).
+  dq::Routine leaveAfter(float seconds, const char* scene);
   /// Hides model VehicleID, makes `index` the shown vehicle and shows its model and stats.
   void showVehicle(int32_t index);
   Vehicle* shownRecord();

@@ -1,8 +1,6 @@
 // The level selection's controller and its loading pieces beyond what the level selection
 // scenario plays: a second choice while one is loading, a level button's scale, the loading
 // caption's cycle of dots, and the self-hiding overlay under a time scale of 0.
-#include "game/menus/level_controller.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 
 #include "engine/services/analytics_service.h"
 #include "engine/ui/ui_image.h"
+#include "game/menus/level_controller.h"
 #include "game/menus/loading_dots.h"
 #include "game/menus/loadingscreen1.h"
 #include "tests/game/combat/combat_test_support.h"

@@ -95,7 +95,8 @@ TEST_F(VehicleSelectionControllerTest, PlayStoresTheShownVehicleAndSendsItsTwoEv
   s.Next();
   s.OnPlay();
   EXPECT_EQ(prefs->getInt("VehicleNumber", -1), 2);
-  EXPECT_EQ(events(), (std::vector<std::string>{"level_started_Play_VehicleSelection_", "level_started_Player_2"}));
+  EXPECT_EQ(events(), (std::vector<std::string>{"level_started_Play_VehicleSelection_",
+                                                "level_started_Player_2"}));
   frames(1);
   EXPECT_EQ(scene(), "LevelSelection");
 }
@@ -125,7 +126,8 @@ TEST_F(VehicleSelectionControllerTest, AVehicleRecordInASceneFileIsObjectIdAndPr
   VehicleSelectionController& s = screen({});
   dq::GameObject& model = world.createGameObject("Quad");
   std::string error;
-  ASSERT_TRUE(list->set(&s, dq::ValueList{dq::ValueList{&model, 3, 2500}, dq::ValueList{dq::Value(), 4, 0}}, error))
+  ASSERT_TRUE(list->set(
+      &s, dq::ValueList{dq::ValueList{&model, 3, 2500}, dq::ValueList{dq::Value(), 4, 0}}, error))
       << error;
   ASSERT_EQ(s.Vehicles_List.size(), 2u);
   EXPECT_EQ(s.Vehicles_List[0].Vehicles.get(), &model);
@@ -133,8 +135,9 @@ TEST_F(VehicleSelectionControllerTest, AVehicleRecordInASceneFileIsObjectIdAndPr
   EXPECT_EQ(s.Vehicles_List[0]._VehiclePrice, 2500);
   EXPECT_EQ(s.Vehicles_List[1].Vehicles.get(), nullptr);
 
-  for (const dq::Value& bad : {dq::Value(dq::ValueList{3, 2500}), dq::Value(dq::ValueList{dq::Value(), -1, 0}),
-                               dq::Value(dq::ValueList{dq::Value(), 1, "free"})}) {
+  for (const dq::Value& bad :
+       {dq::Value(dq::ValueList{3, 2500}), dq::Value(dq::ValueList{dq::Value(), -1, 0}),
+        dq::Value(dq::ValueList{dq::Value(), 1, "free"})}) {
     EXPECT_FALSE(list->set(&s, dq::ValueList{bad}, error));
     EXPECT_NE(error.find("entry 0"), std::string::npos) << error;
   }
