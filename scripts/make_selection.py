@@ -24,8 +24,8 @@ Player_Selection
                                 the price row: PriceText, MoneyIcon, VehiclePriceText
   /Canvas/Buy, /Canvas/Play     BuyButton (OnBuy), PlayButton (OnPlay); both "Submit"
   /Canvas/Stats/Stats1..Stats5  _stats
-  /Canvas/BuyDlg                the confirmation: Yes (OnBuyYes, "Submit"), No (UpdateUI closes
-                                it, "Cancel")
+  /Canvas/BuyDlg                the confirmation, over the whole screen: Panel/Yes (OnBuyYes,
+                                "Submit"), Panel/No (UpdateUI, which closes it; "Cancel")
   /Canvas/PromoHolder           empty holder for the promotion icon of the ad layer
 
 LevelSelection
@@ -40,7 +40,7 @@ LevelSelection
   /Showroom/Chosen              vexicleselection: the bike chosen in the selection
 
 SpinWheel
-  /Wheel                        SpinWheel (coinsText, diamondsText, gemsText)
+  /Wheel                        SpinWheel: /Canvas/Coins/Count, Diamonds/Count, Gems/Count
   /Canvas/Back                  GotoLevelSelection ("Cancel")
   /Canvas/Warmup                loadingscreen1 (hides itself after 4 s)
 """
@@ -336,7 +336,7 @@ def wheel():
               for i in range(8)]
     for i, s in enumerate(spokes):
         s["transform"] = {"rotation": [0.0, 0.0, 22.5 * i]}
-    return image("Wheel", (0.5, 0.5), (-330, -20), (520, 520), (0.05, 0.2, 0.3, 0.9), "builtin/dot",
+    return image("Wheel", (0.5, 0.5), (-330, -20), (520, 520), (0.9, 0.95, 1.0, 0.95), "builtin/dot",
                  extra=[comp("roatating", vector=[0, 0, -0.4])], children=[
                      image("Rim", (0.5, 0.5), (0, 0), (540, 540), GOLD, "builtin/ring"),
                      *spokes,
@@ -364,6 +364,7 @@ def spin_wheel():
         label("Title", "PRIZE WHEEL", 64, (0.5, 1), (0, -80), (1000, 90)),
         wheel(),
         image("Pointer", (0.5, 0.5), (-330, 270), (40, 70), (1, 1, 1, 1)),
+        image("Info", (0.5, 0.5), (330, 0), (680, 640), PANEL),
         label("Soon", "The wheel opens soon: one free spin a day for coins, diamonds and gems.", 36,
               (0.5, 0.5), (330, 240), (620, 160), color=[0.85, 0.93, 1, 1]),
         counter("Coins", "COINS", GOLD, 80),
