@@ -141,7 +141,8 @@ TEST_F(ControlsTest, KeyboardMappings) {
     const char* button;
   };
   for (const Case& c : {Case{SDLK_SPACE, "Fire1"}, Case{SDLK_LCTRL, "Fire2"}, Case{SDLK_f, "Fire2"},
-                        Case{SDLK_c, "C"}}) {
+                        Case{SDLK_c, "C"}, Case{SDLK_q, "Previous"}, Case{SDLK_PAGEUP, "Previous"},
+                        Case{SDLK_e, "Next"}, Case{SDLK_PAGEDOWN, "Next"}}) {
     SCOPED_TRACE(c.button);
     input.keyDown(c.key);
     frame();
@@ -209,6 +210,13 @@ TEST_F(ControlsTest, GamepadSticksTriggersAndButtons) {
   input.gamepadAxis(0, GamepadAxis::TriggerRight, 0.2f);
   frame();
   EXPECT_TRUE(controls().buttonUp("Fire1"));
+  // The shoulders also page through menus.
+  input.gamepadButton(0, GamepadButton::LeftShoulder, true);
+  input.gamepadButton(0, GamepadButton::RightShoulder, true);
+  frame();
+  EXPECT_TRUE(controls().buttonDown("Previous"));
+  EXPECT_TRUE(controls().buttonDown("Next"));
+  EXPECT_TRUE(controls().buttonDown("Fire2"));
 }
 
 TEST_F(ControlsTest, StrongestSourceWinsPerAxis) {
