@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/host/game_host.h"
+#include "engine/platform/sdl_platform.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
@@ -28,6 +30,28 @@ inline host::HostOptions hostOptions(const std::string& dataDir) {
   ho.dt = 1.0 / 60.0;
   ho.quiet = true;
   return ho;
+}
+
+/// Starts `host` and, with `window`, opens a window of `width` x `height` with vsync off, frames
+/// paced at `pacedFrameRate` (0: as fast as they draw). False after writing why, as `program`.
+inline bool startHost(host::GameHost& host, const char* program, bool window, int width, int height,
+                      double pacedFrameRate) {
+  std::string error;
+  if (!host.init(error)) {
+    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+    return false;
+  }
+  if (!window) return true;
+  WindowOptions options;
+  options.width = width;
+  options.height = height;
+  options.vsync = false;
+  options.pacedFrameRate = pacedFrameRate;
+  if (!host.openWindow(options, error)) {
+    std::fprintf(stderr, "%s: cannot open the window: %s\n", program, error.c_str());
+    return false;
+  }
+  return true;
 }
 
 /// A data folder of the benchmark's own in the temporary folder.

@@ -84,16 +84,9 @@ int main(int argc, char** argv) {
   ho.screen = {opt.width, opt.height};
   ho.quality = *dq::parseQualityMode(opt.quality);
   dq::host::GameHost host(ho);
+  // Drawn frames as fast as they come: no vsync, no pacing.
+  if (!dq::bench::startHost(host, "garage_bench", opt.window, opt.width, opt.height, 0.0)) return 2;
   std::string error;
-  if (!host.init(error)) return fail(error);
-  if (opt.window) {
-    dq::WindowOptions window;
-    window.width = opt.width;
-    window.height = opt.height;
-    window.vsync = false;
-    window.pacedFrameRate = 0.0;  // as fast as the frames come
-    if (!host.openWindow(window, error)) return fail("cannot open the window: " + error);
-  }
   if (!host.loadFirstScene("Smoke", error)) return fail(error);
   host.step();
 

@@ -53,7 +53,13 @@
 #include "game/level/set_car_pos.h"
 #include "game/level/text_reading.h"
 #include "game/level/timer.h"
+#include "game/menus/level_controller.h"
+#include "game/menus/loading_dots.h"
+#include "game/menus/loadingscreen1.h"
 #include "game/menus/scene_stub.h"
+#include "game/menus/set_loading_on.h"
+#include "game/menus/spin_wheel.h"
+#include "game/selection/vehicle_selection_controller.h"
 #include "game/selection/vexicleselection.h"
 #include "game/ui_effects/blink_effect.h"
 #include "game/ui_effects/fps_display.h"
@@ -126,6 +132,13 @@ void registerGameComponents() {
   registry.add<VehicleSelection>();
   // Priced vehicle selection
   registry.add<vexicleselection>();
+  registry.add<VehicleSelectionController>();
+  // Level selection and loading, and the reward wheel's screen
+  registry.add<LevelController>();
+  registry.add<LoadingDots>();
+  registry.add<loadingscreen1>();
+  registry.add<SetLoadingOn>();
+  registry.add<SpinWheel>();
   // Controls
   registry.add<PlayerController>();
   registry.add<MyTouchPad>();

@@ -35,14 +35,15 @@ Controls::Controls() {
   mapKey(SDLK_c, "C");
   mapKey(SDLK_RETURN, "Submit");
   mapKey(SDLK_ESCAPE, "Cancel");
+  // Paging through a menu's pages or bikes (the garage's too); the arrow keys stay for moving
+  // between buttons and turning the garage's view.
+  mapKey(SDLK_PAGEUP, "Previous");
+  mapKey(SDLK_q, "Previous");
+  mapKey(SDLK_PAGEDOWN, "Next");
+  mapKey(SDLK_e, "Next");
   mapKey(SDLK_TAB, "Mode");
   mapKey(SDLK_m, "Mode");
   mapKey(SDLK_LSHIFT, "Brake");
-  // Browsing lists (the garage's bikes): the arrow keys already turn the view.
-  mapKey(SDLK_q, "Previous");
-  mapKey(SDLK_PAGEUP, "Previous");
-  mapKey(SDLK_e, "Next");
-  mapKey(SDLK_PAGEDOWN, "Next");
   mapPadAxis(GamepadAxis::LeftX, "Horizontal", false);
   mapPadAxis(GamepadAxis::LeftY, "Vertical", true);
   mapPadAxis(GamepadAxis::RightX, "Mouse X", false);
@@ -57,6 +58,8 @@ Controls::Controls() {
   mapPadButton(GamepadButton::X, "Mode");
   mapPadButton(GamepadButton::Start, "Submit");
   mapPadButton(GamepadButton::Back, "Cancel");
+  mapPadButton(GamepadButton::LeftShoulder, "Previous");
+  mapPadButton(GamepadButton::RightShoulder, "Next");
 }
 
 Controls* Controls::current() {

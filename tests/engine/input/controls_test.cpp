@@ -59,6 +59,8 @@ class ControlsTest : public ::testing::Test {
 
 TEST_F(ControlsTest, AButtonShortcutClicksOnlyWhileTheButtonCanBeSeen) {
   GameObject& o = widget("Start", {0, 0}, {100, 100});
+  GameObject& cover = widget("Dialog", {50, 50}, {400, 400});  // drawn over the button's middle
+  cover.setActive(false);
   Button* b = o.addComponent<Button>();
   b->shortcut = "Submit";
   int clicks = 0;
@@ -85,6 +87,7 @@ TEST_F(ControlsTest, AButtonShortcutClicksOnlyWhileTheButtonCanBeSeen) {
        [&] { canvas->transform().setLocalScale({1, 1, 1}); }},
       {"hidden", [&] { o.setActive(false); }, [&] { o.setActive(true); }},
       {"not interactable", [&] { b->interactable = false; }, [&] { b->interactable = true; }},
+      {"covered by a panel", [&] { cover.setActive(true); }, [&] { cover.setActive(false); }},
   };
   for (const Case& c : unseen) {
     c.hide();
@@ -139,7 +142,8 @@ TEST_F(ControlsTest, KeyboardMappings) {
     const char* button;
   };
   for (const Case& c : {Case{SDLK_SPACE, "Fire1"}, Case{SDLK_LCTRL, "Fire2"}, Case{SDLK_f, "Fire2"},
-                        Case{SDLK_c, "C"}}) {
+                        Case{SDLK_c, "C"}, Case{SDLK_q, "Previous"}, Case{SDLK_PAGEUP, "Previous"},
+                        Case{SDLK_e, "Next"}, Case{SDLK_PAGEDOWN, "Next"}}) {
     SCOPED_TRACE(c.button);
     input.keyDown(c.key);
     frame();
@@ -207,6 +211,13 @@ TEST_F(ControlsTest, GamepadSticksTriggersAndButtons) {
   input.gamepadAxis(0, GamepadAxis::TriggerRight, 0.2f);
   frame();
   EXPECT_TRUE(controls().buttonUp("Fire1"));
+  // The shoulders also page through menus.
+  input.gamepadButton(0, GamepadButton::LeftShoulder, true);
+  input.gamepadButton(0, GamepadButton::RightShoulder, true);
+  frame();
+  EXPECT_TRUE(controls().buttonDown("Previous"));
+  EXPECT_TRUE(controls().buttonDown("Next"));
+  EXPECT_TRUE(controls().buttonDown("Fire2"));
 }
 
 TEST_F(ControlsTest, StrongestSourceWinsPerAxis) {
