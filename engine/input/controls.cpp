@@ -52,6 +52,11 @@ Controls::Controls() {
   mapPadButton(GamepadButton::X, "Mode");
   mapPadButton(GamepadButton::Start, "Submit");
   mapPadButton(GamepadButton::Back, "Cancel");
+  // The d-pad moves the interface focus (FocusNavigator).
+  mapPadButton(GamepadButton::DpadUp, "Up");
+  mapPadButton(GamepadButton::DpadDown, "Down");
+  mapPadButton(GamepadButton::DpadLeft, "Left");
+  mapPadButton(GamepadButton::DpadRight, "Right");
 }
 
 Controls* Controls::current() {

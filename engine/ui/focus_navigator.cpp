@@ -1,0 +1,171 @@
+#include "engine/ui/focus_navigator.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/input/controls.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/focus_scope.h"
+#include "engine/ui/ui_system.h"
+
+namespace dq {
+
+namespace {
+
+constexpr float kPush = 0.5f;  // an axis beyond this is one step of the focus
+
+// The screen middle of a reachable button, or false.
+bool middleOf(UiSystem& ui, Button& b, glm::vec2& out) {
+  GameObject& o = b.gameObject();
+  if (!o.activeInHierarchy() || !b.isInteractable()) return false;
+  UiFrame f;
+  if (!ui.frameOf(o, f) || f.degenerate()) return false;
+  const glm::vec2 size = f.size();
+  if (size.x <= 0 || size.y <= 0) return false;
+  out = f.toScreenPoint((f.rectMin + f.rectMax) * 0.5f);
+  GameObject* hit = ui.hitTest(out);
+  return hit && (hit->isWithin(o) || o.isWithin(*hit));
+}
+
+// True for the frame in which `value` was pushed past kPush in the direction of `sign`.
+bool pushed(float value, float last, float sign) { return value * sign > kPush && last * sign <= kPush; }
+
+}  // namespace
+
+std::vector<Button*> FocusNavigator::reachable(FocusScope** topScope) const {
+  std::vector<Button*> out;
+  UiSystem* ui = UiSystem::current();
+  if (!ui) return out;
+  std::vector<Button*> all;
+  std::vector<FocusScope*> scopes;
+  world().forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return true;
+    if (auto* s = o.getComponent<FocusScope>(); s && s->enabled()) scopes.push_back(s);
+    glm::vec2 mid;
+    if (auto* b = o.getComponent<Button>(); b && b->enabled() && middleOf(*ui, *b, mid)) all.push_back(b);
+    return true;
+  });
+  // The top scope: the last in drawing order that holds a reachable button.
+  FocusScope* top = nullptr;
+  for (auto it = scopes.rbegin(); it != scopes.rend() && !top; ++it)
+    for (Button* b : all)
+      if (b->gameObject().isWithin((*it)->gameObject())) {
+        top = *it;
+        break;
+      }
+  for (Button* b : all)
+    if (!top || b->gameObject().isWithin(top->gameObject())) out.push_back(b);
+  if (topScope) *topScope = top;
+  return out;
+}
+
+void FocusNavigator::focus(Button* button) {
+  focused_ = button;
+  if (scope_ && button) scope_->lastFocused = button;
+  placeHighlight();
+}
+
+void FocusNavigator::placeHighlight() {
+  GameObject* h = highlight.get();
+  if (!h) return;
+  Button* b = focused_.get();
+  if (!shown_ || !b) {
+    if (h->activeSelf()) h->setActive(false);
+    return;
+  }
+  if (h->parent() != &b->gameObject()) h->setParent(&b->gameObject(), false);
+  if (!h->activeSelf()) h->setActive(true);
+}
+
+void FocusNavigator::move(float dx, float dy) {
+  UiSystem* ui = UiSystem::current();
+  Button* from = focused_.get();
+  glm::vec2 at;
+  if (!ui || !from || !middleOf(*ui, *from, at)) return;
+  Button* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  for (Button* b : reachable()) {
+    glm::vec2 mid;
+    if (b == from || !middleOf(*ui, *b, mid)) continue;
+    const glm::vec2 d = mid - at;  // screen pixels, y down
+    const float along = d.x * dx + d.y * dy;
+    const float across = std::abs(d.x * dy - d.y * dx);
+    if (along <= 1.0f) continue;
+    // Straight ahead wins over nearer buttons far to the side.
+    const float score = along + 2.0f * across;
+    if (score < bestScore) {
+      bestScore = score;
+      best = b;
+    }
+  }
+  if (best) focus(best);
+}
+
+void FocusNavigator::update() {
+  const Controls* controls = Controls::current();
+  if (!controls) return;
+  FocusScope* top = nullptr;
+  const std::vector<Button*> candidates = reachable(&top);
+  // A new top scope (a dialog opened or closed) brings its own focus.
+  if (top != scope_.get()) {
+    scope_ = top;
+    Button* next = nullptr;
+    if (top && top->lastFocused) next = top->lastFocused.get();
+    else if (top && top->first) next = top->first.get();
+    focused_ = nullptr;
+    for (Button* b : candidates)
+      if (b == next) focused_ = b;
+  }
+  bool stillThere = false;
+  for (Button* b : candidates) stillThere = stillThere || b == focused_.get();
+  if (!stillThere) focused_ = candidates.empty() ? nullptr : candidates.front();
+
+  const float x = controls->axis(horizontalAxis);
+  const float y = controls->axis(verticalAxis);
+  float dx = 0, dy = 0;
+  if (pushed(x, lastX_, 1) || controls->buttonDown("Right")) dx = 1;
+  else if (pushed(x, lastX_, -1) || controls->buttonDown("Left")) dx = -1;
+  if (pushed(y, lastY_, 1) || controls->buttonDown("Up")) dy = -1;  // screen y runs down
+  else if (pushed(y, lastY_, -1) || controls->buttonDown("Down")) dy = 1;
+  lastX_ = x;
+  lastY_ = y;
+
+  bool submit = false;
+  for (const std::string& name : submitButtons) submit = submit || controls->buttonDown(name);
+  const bool back = !cancelButton.empty() && controls->buttonDown(cancelButton);
+
+  if (dx != 0 || dy != 0) {
+    if (!shown_ && focused_) shown_ = true;  // the first push shows where the focus is
+    else move(dx, dy);
+  }
+  if (focused_) focus(focused_.get());
+  if (back && top && top->cancel) {
+    shown_ = true;
+    top->cancel->click();
+    return;
+  }
+  if (submit && focused_) {
+    shown_ = true;
+    placeHighlight();
+    focused_->click();
+  }
+}
+
+void FocusNavigator::onDisable() {
+  if (GameObject* h = highlight.get(); h && h->activeSelf()) h->setActive(false);
+}
+
+void FocusNavigator::reflect(ClassBuilder<FocusNavigator>& c) {
+  c.name("FocusNavigator")
+      .base<Component>()
+      .field("highlight", &FocusNavigator::highlight)
+      .field("submitButtons", &FocusNavigator::submitButtons)
+      .field("cancelButton", &FocusNavigator::cancelButton)
+      .field("horizontalAxis", &FocusNavigator::horizontalAxis)
+      .field("verticalAxis", &FocusNavigator::verticalAxis)
+      .property("focused", [](const FocusNavigator& n) { return Ref<Button>(n.focused()); });
+}
+
+}  // namespace dq
