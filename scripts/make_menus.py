@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the home screen: content/scenes/MainMenu.json, the ad icon service's configuration
-content/ads/ad_icons.json and the two promotion icons content/textures/promo_icon1.png, promo_icon2.png.
+content/ads/ad_icons.json, the two promotion icons content/textures/promo_icon1.png and
+promo_icon2.png and the rating stars content/textures/star_empty.png and star_filled.png.
 
 Run it after changing this file; what it writes is committed too.
 
@@ -85,7 +86,7 @@ def button_ref(path):
 def backdrop():
     objects = [
         obj("Main Camera", [comp("Camera", fieldOfView=55.0, nearClipPlane=0.3, farClipPlane=300.0, depth=0.0),
-                            comp("AudioListener")], position=(-1.5, 2.1, -6.8), rotation=(9, 0, 0), tag="MainCamera"),
+                            comp("AudioListener")], position=(-1.5, 1.2, -6.8), rotation=(9, 0, 0), tag="MainCamera"),
         obj("Sun", [comp("Light", color=[0.75, 0.9, 1.0, 1.0], intensity=1.1)], rotation=(50, -30, 0)),
         obj("Environment", [comp("RenderSettings", ambientLight=[0.2, 0.34, 0.42, 1.0], fog=True,
                                  fogColor=[0.05, 0.26, 0.36, 1.0], fogStartDistance=12.0, fogEndDistance=90.0,
@@ -103,17 +104,21 @@ def backdrop():
     kelp = []
     for i, (x, z) in enumerate([(-9, 12), (-6.5, 15), (8, 11), (11, 16), (5.5, 18)]):
         h = random.uniform(3.5, 6.5) / 5.0
-        o = obj("Kelp%d" % i, [comp("KelpSway")], position=(x, -0.2, z), rotation=(0, random.uniform(0, 360), 0),
+        o = obj("Kelp%d" % i, [comp("KelpSway")], position=(x, -1.0, z), rotation=(0, random.uniform(0, 360), 0),
                 scale=(h, h, h))
         o["model"] = "kelp"
         kelp.append(o)
     corals = []
     for i, (x, z, s) in enumerate([(-4.5, 7, 1.2), (6.5, 6, 1.0), (-1, 13, 1.5)]):
-        o = obj("Coral%d" % i, position=(x, -0.2, z), rotation=(0, 70 * i, 0), scale=(s, s, s))
+        o = obj("Coral%d" % i, position=(x, -1.0, z), rotation=(0, 70 * i, 0), scale=(s, s, s))
         o["model"] = "coral%d" % (i + 1)
         corals.append(o)
     objects.append(obj("Scenery", children=rocks + kelp + corals))
-    objects.append(obj("Showcase", [comp("roatating", vector=[0, 0.35, 0])], position=(1.9, -0.2, 0),
+    # The bike turns on a display stand rising out of the sand.
+    objects.append(obj("Stand", [mesh("builtin/cylinder", "metal")], position=(1.9, -2.4, 0), scale=(3.4, 1.15, 3.4)))
+    objects.append(obj("StandTop", [mesh("builtin/cylinder", "pad_deck")], position=(1.9, -1.27, 0),
+                       scale=(3.8, 0.07, 3.8)))
+    objects.append(obj("Showcase", [comp("roatating", vector=[0, 0.35, 0])], position=(1.9, -1.2, 0),
                        rotation=(0, -30, 0),
                        children=[quad_visual(1, "bike_body", "tyre1", position=(0, 0.7, 0))]))
     objects.append(obj("Bubbles", [comp("ParticleSystem", preset="bubbles")], position=(3.5, -1, 3)))
@@ -152,6 +157,11 @@ def exit_panel():
     ], "No", "No", scale=(0, 0, 0))
 
 
+def star_image(name, sprite):
+    return obj(name, [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (118, 118)),
+                      comp("Image", sprite=asset("sprite", sprite), color=GOLD, raycastTarget=False)])
+
+
 def rating_panel():
     stars = []
     for i in range(5):
@@ -159,16 +169,15 @@ def rating_panel():
             rect((0.5, 0.5), (0.5, 0.5), ((i - 2) * 150, 0), (130, 130)),
             comp("Image", color=[1, 1, 1, 0.06]),
             comp("Button", onClick=[click_sound(), menu_call("ActivateStars", "MainMenuScript", i)])],
-            children=[label("Empty", "\u2606", 112, box=(130, 130), color=GOLD),
-                      hidden(label("Filled", "\u2605", 112, box=(130, 130), color=GOLD))]))
+            children=[star_image("Empty", "star_empty"), hidden(star_image("Filled", "star_filled"))]))
     show = call("Hide", "/Canvas/RatePanel", "ActiveSwitch")
     return dialog("RatePanel", "Enjoying deepquad?", [
         label("Hint", "Tap the stars to rate the game.", 40, pos=(0, 130), box=(1000, 70)),
         obj("Stars", [rect((0.5, 0.5), (0.5, 0.5), (0, 10), (760, 140))], children=stars),
         button("Submit", "RATE IN THE STORE", (0.5, 0), (-190, 100), (560, 110),
                [menu_call("OnSubmit", "MainMenuScript"), show], color=GREEN, font_size=40, active=False),
-        hidden(label("Thanks", "Thank you! We read every rating.", 40, anchor=(0.5, 0), pos=(-190, 100),
-                     box=(560, 110), color=WHITE)),
+        hidden(label("Thanks", "Thank you for rating!", 40, anchor=(0.5, 0), pos=(-190, 100),
+                     box=(600, 110), color=WHITE)),
         button("Close", "NOT NOW", (0.5, 0), (330, 100), (340, 110),
                [menu_call("OnReset", "MainMenuScript"), show], color=GREY, font_size=40),
     ], "Stars/Star5", "Close")
@@ -289,6 +298,37 @@ def promo_icon(path, top, bottom, accent):
     print("wrote", os.path.relpath(path, REPO))
 
 
+def star_png(path, filled):
+    """A white five-pointed star (the image tints it): solid, or an outline over a faint fill."""
+    n, ss = 128, 4
+    outer = [(64 + 60 * math.sin(math.pi * 2 * k / 10) * (1 if k % 2 == 0 else 0.42),
+              68 - 60 * math.cos(math.pi * 2 * k / 10) * (1 if k % 2 == 0 else 0.42)) for k in range(10)]
+    inner = [(64 + (x - 64) * 0.7, 66 + (y - 68) * 0.7) for x, y in outer]
+
+    def inside(poly, x, y):
+        hit = False
+        for i in range(len(poly)):
+            (x1, y1), (x2, y2) = poly[i], poly[i - 1]
+            if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+                hit = not hit
+        return hit
+
+    px = bytearray(n * n * 4)
+    for y in range(n):
+        for x in range(n):
+            cover = 0.0
+            for sy in range(ss):
+                for sx in range(ss):
+                    u, v = x + (sx + 0.5) / ss, y + (sy + 0.5) / ss
+                    if inside(outer, u, v):
+                        cover += 1.0 if filled or not inside(inner, u, v) else 0.18
+            a = cover / (ss * ss)
+            i = (y * n + x) * 4
+            px[i:i + 4] = bytes([255, 255, 255, int(255 * a)])
+    write_png(path, n, n, px)
+    print("wrote", os.path.relpath(path, REPO))
+
+
 def main():
     scene = {"scene": "MainMenu", "objects": [menu_controller(), *backdrop(), canvas()]}
     write_json(os.path.join(REPO, "content", "scenes", "MainMenu.json"), scene)
@@ -298,6 +338,8 @@ def main():
         "rateAddress": GAME_STORE_PAGE,
         "placements": [["promo_icon1", "promo_icon2"]],
     })
+    star_png(os.path.join(REPO, "content", "textures", "star_empty.png"), False)
+    star_png(os.path.join(REPO, "content", "textures", "star_filled.png"), True)
     promo_icon(os.path.join(REPO, "content", "textures", "promo_icon1.png"),
                (0.1, 0.55, 0.85), (0.02, 0.18, 0.35), (1.0, 0.78, 0.2))
     promo_icon(os.path.join(REPO, "content", "textures", "promo_icon2.png"),
