@@ -132,9 +132,19 @@ void FocusNavigator::update() {
   lastX_ = x;
   lastY_ = y;
 
+  // A control that a shown button takes as its own shortcut is that button's, not the focus's.
+  const auto taken = [&](const std::string& name) {
+    bool found = false;
+    world().forEachObject([&](GameObject& o) {
+      auto* b = o.activeInHierarchy() ? o.getComponent<Button>() : nullptr;
+      found = b && b->enabled() && b->shortcut == name && b->isInteractable();
+      return !found;
+    });
+    return found;
+  };
   bool submit = false;
-  for (const std::string& name : submitButtons) submit = submit || controls->buttonDown(name);
-  const bool back = !cancelButton.empty() && controls->buttonDown(cancelButton);
+  for (const std::string& name : submitButtons) submit = submit || (controls->buttonDown(name) && !taken(name));
+  const bool back = !cancelButton.empty() && controls->buttonDown(cancelButton) && !taken(cancelButton);
 
   if (dx != 0 || dy != 0) {
     if (!shown_ && focused_) shown_ = true;  // the first push shows where the focus is
