@@ -2,10 +2,12 @@
 // What the benchmarks that run the real game share: the host set up for measuring, keeping every
 // vehicle alive, and counting live objects by tag.
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "app/host/game_host.h"
+#include "engine/platform/sdl_platform.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "game/combat/damage_manager.h"
@@ -24,6 +26,26 @@ inline host::HostOptions hostOptions(const std::string& dataDir) {
   ho.dt = 1.0 / 60.0;
   ho.quiet = true;
   return ho;
+}
+
+/// Starts `host` and, with `window`, opens a window of `width` x `height` with vsync off (every
+/// frame drawn as fast as it goes). False after a line on stderr naming `program` and the reason.
+inline bool startHost(host::GameHost& host, bool window, int width, int height, const char* program) {
+  std::string error;
+  if (!host.init(error)) {
+    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+    return false;
+  }
+  if (!window) return true;
+  WindowOptions options;
+  options.width = width;
+  options.height = height;
+  options.vsync = false;
+  if (!host.openWindow(options, error)) {
+    std::fprintf(stderr, "%s: cannot open the window: %s\n", program, error.c_str());
+    return false;
+  }
+  return true;
 }
 
 /// A data folder of the benchmark's own in the temporary folder.

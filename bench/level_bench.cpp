@@ -119,21 +119,8 @@ int main(int argc, char** argv) {
   ho.screen = {opt.width, opt.height};
   ho.quality = *dq::parseQualityMode(opt.quality);
   dq::host::GameHost host(ho);
+  if (!dq::bench::startHost(host, opt.window, opt.width, opt.height, "level_bench")) return 2;
   std::string error;
-  if (!host.init(error)) {
-    std::fprintf(stderr, "level_bench: %s\n", error.c_str());
-    return 2;
-  }
-  if (opt.window) {
-    dq::WindowOptions window;
-    window.width = opt.width;
-    window.height = opt.height;
-    window.vsync = false;
-    if (!host.openWindow(window, error)) {
-      std::fprintf(stderr, "level_bench: cannot open the window: %s\n", error.c_str());
-      return 2;
-    }
-  }
   host.prefs().setInt(game::kCurrentLevel, opt.level);
   host.prefs().setInt(game::kVehicleNumber, opt.vehicle);
   if (!host.loadFirstScene("MainMenu", error)) {

@@ -106,21 +106,8 @@ int main(int argc, char** argv) {
   dq::host::HostOptions ho = dq::bench::hostOptions(opt.dataDir);
   ho.screen = {opt.width, opt.height};
   dq::host::GameHost host(ho);
+  if (!dq::bench::startHost(host, opt.window, opt.width, opt.height, "menu_bench")) return 2;
   std::string error;
-  if (!host.init(error)) {
-    std::fprintf(stderr, "menu_bench: %s\n", error.c_str());
-    return 2;
-  }
-  if (opt.window) {
-    dq::WindowOptions window;
-    window.width = opt.width;
-    window.height = opt.height;
-    window.vsync = false;
-    if (!host.openWindow(window, error)) {
-      std::fprintf(stderr, "menu_bench: cannot open the window: %s\n", error.c_str());
-      return 2;
-    }
-  }
   // The process starts elsewhere, so the first load of the menu reads its assets from disk.
   if (!host.loadFirstScene("Smoke", error)) {
     std::fprintf(stderr, "menu_bench: %s\n", error.c_str());
