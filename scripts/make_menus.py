@@ -150,9 +150,9 @@ def dialog(name, title, body_children, scope_first, scope_cancel, extra=(), scal
 def exit_panel():
     return dialog("ExitPanel", "Leave the sea floor?", [
         label("Body", "Your bikes, looks and unlocked levels are saved.", 40, pos=(0, 70), box=(1000, 120)),
-        button("Yes", "YES, QUIT", (0.5, 0), (-250, 200), (420, 120), [menu_call("Yes")], color=RED),
-        button("No", "NO, STAY", (0.5, 0), (250, 200), (420, 120), [menu_call("No")], color=GREEN),
-        button("RateUs", "RATE US FIRST", (0.5, 0), (0, 70), (520, 90), [], color=GREY, font_size=36,
+        button("Yes", "YES, QUIT", (0.5, 0), (-250, 225), (420, 120), [menu_call("Yes")], color=RED),
+        button("No", "NO, STAY", (0.5, 0), (250, 225), (420, 120), [menu_call("No")], color=GREEN),
+        button("RateUs", "RATE US FIRST", (0.5, 0), (0, 75), (520, 86), [], color=GREY, font_size=36,
                extra=[comp("RateUS")]),
     ], "No", "No", scale=(0, 0, 0))
 
