@@ -16,48 +16,50 @@ namespace {
 
 constexpr float kPush = 0.5f;  // an axis beyond this is one step of the focus
 
-// The screen middle of a reachable button, or false.
-bool middleOf(UiSystem& ui, Button& b, glm::vec2& out) {
-  GameObject& o = b.gameObject();
-  if (!o.activeInHierarchy() || !b.isInteractable()) return false;
-  UiFrame f;
-  if (!ui.frameOf(o, f) || f.degenerate()) return false;
-  const glm::vec2 size = f.size();
-  if (size.x <= 0 || size.y <= 0) return false;
-  out = f.toScreenPoint((f.rectMin + f.rectMax) * 0.5f);
-  GameObject* hit = ui.hitTest(out);
-  return hit && (hit->isWithin(o) || o.isWithin(*hit));
-}
-
 // True for the frame in which `value` was pushed past kPush in the direction of `sign`.
 bool pushed(float value, float last, float sign) { return value * sign > kPush && last * sign <= kPush; }
 
 }  // namespace
 
-std::vector<Button*> FocusNavigator::reachable(FocusScope** topScope) const {
-  std::vector<Button*> out;
+std::vector<FocusNavigator::Target> FocusNavigator::targets(FocusScope** topScope) const {
+  std::vector<Target> all;
+  if (topScope) *topScope = nullptr;
   UiSystem* ui = UiSystem::current();
-  if (!ui) return out;
-  std::vector<Button*> all;
+  if (!ui) return all;
+  // One layout for every test of this frame.
+  const std::vector<UiNode> nodes = ui->layout();
+  for (const UiNode& n : nodes) {
+    auto* b = n.object->getComponent<Button>();
+    if (!b || !b->enabled() || !b->isInteractable() || n.frame.degenerate()) continue;
+    const glm::vec2 size = n.frame.size();
+    if (size.x <= 0 || size.y <= 0) continue;
+    const glm::vec2 mid = n.frame.toScreenPoint((n.frame.rectMin + n.frame.rectMax) * 0.5f);
+    // Not covered at its middle (a dialog's backdrop covers what lies under it).
+    GameObject* hit = UiSystem::hitAmong(nodes, mid);
+    if (hit && (hit->isWithin(*n.object) || n.object->isWithin(*hit))) all.push_back({b, mid});
+  }
   std::vector<FocusScope*> scopes;
   world().forEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return true;
     if (auto* s = o.getComponent<FocusScope>(); s && s->enabled()) scopes.push_back(s);
-    glm::vec2 mid;
-    if (auto* b = o.getComponent<Button>(); b && b->enabled() && middleOf(*ui, *b, mid)) all.push_back(b);
     return true;
   });
-  // The top scope: the last in drawing order that holds a reachable button.
+  // The top scope: the last in hierarchy order that holds a reachable button.
   FocusScope* top = nullptr;
   for (auto it = scopes.rbegin(); it != scopes.rend() && !top; ++it)
-    for (Button* b : all)
-      if (b->gameObject().isWithin((*it)->gameObject())) {
+    for (const Target& t : all)
+      if (t.button->gameObject().isWithin((*it)->gameObject())) {
         top = *it;
         break;
       }
-  for (Button* b : all)
-    if (!top || b->gameObject().isWithin(top->gameObject())) out.push_back(b);
   if (topScope) *topScope = top;
+  if (top) std::erase_if(all, [&](const Target& t) { return !t.button->gameObject().isWithin(top->gameObject()); });
+  return all;
+}
+
+std::vector<Button*> FocusNavigator::reachable(FocusScope** topScope) const {
+  std::vector<Button*> out;
+  for (const Target& t : targets(topScope)) out.push_back(t.button);
   return out;
 }
 
@@ -79,17 +81,16 @@ void FocusNavigator::placeHighlight() {
   if (!h->activeSelf()) h->setActive(true);
 }
 
-void FocusNavigator::move(float dx, float dy) {
-  UiSystem* ui = UiSystem::current();
-  Button* from = focused_.get();
-  glm::vec2 at;
-  if (!ui || !from || !middleOf(*ui, *from, at)) return;
+void FocusNavigator::move(const std::vector<Target>& among, float dx, float dy) {
+  const Target* from = nullptr;
+  for (const Target& t : among)
+    if (t.button == focused_.get()) from = &t;
+  if (!from) return;
   Button* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
-  for (Button* b : reachable()) {
-    glm::vec2 mid;
-    if (b == from || !middleOf(*ui, *b, mid)) continue;
-    const glm::vec2 d = mid - at;  // screen pixels, y down
+  for (const Target& t : among) {
+    if (&t == from) continue;
+    const glm::vec2 d = t.middle - from->middle;  // screen pixels, y down
     const float along = d.x * dx + d.y * dy;
     const float across = std::abs(d.x * dy - d.y * dx);
     if (along <= 1.0f) continue;
@@ -97,7 +98,7 @@ void FocusNavigator::move(float dx, float dy) {
     const float score = along + 2.0f * across;
     if (score < bestScore) {
       bestScore = score;
-      best = b;
+      best = t.button;
     }
   }
   if (best) focus(best);
@@ -107,7 +108,7 @@ void FocusNavigator::update() {
   const Controls* controls = Controls::current();
   if (!controls) return;
   FocusScope* top = nullptr;
-  const std::vector<Button*> candidates = reachable(&top);
+  const std::vector<Target> candidates = targets(&top);
   // A new top scope (a dialog opened or closed) brings its own focus.
   if (top != scope_.get()) {
     scope_ = top;
@@ -115,12 +116,12 @@ void FocusNavigator::update() {
     if (top && top->lastFocused) next = top->lastFocused.get();
     else if (top && top->first) next = top->first.get();
     focused_ = nullptr;
-    for (Button* b : candidates)
-      if (b == next) focused_ = b;
+    for (const Target& t : candidates)
+      if (t.button == next) focused_ = t.button;
   }
   bool stillThere = false;
-  for (Button* b : candidates) stillThere = stillThere || b == focused_.get();
-  if (!stillThere) focused_ = candidates.empty() ? nullptr : candidates.front();
+  for (const Target& t : candidates) stillThere = stillThere || t.button == focused_.get();
+  if (!stillThere) focused_ = candidates.empty() ? nullptr : candidates.front().button;
 
   const float x = controls->axis(horizontalAxis);
   const float y = controls->axis(verticalAxis);
@@ -148,7 +149,7 @@ void FocusNavigator::update() {
 
   if (dx != 0 || dy != 0) {
     if (!shown_ && focused_) shown_ = true;  // the first push shows where the focus is
-    else move(dx, dy);
+    else move(candidates, dx, dy);
   }
   if (focused_) focus(focused_.get());
   if (back && top && top->cancel) {

@@ -6,6 +6,7 @@
 // covers the screen under it). Touch and mouse keep working as before; the highlight shows only
 // once a key or pad moved or pressed the focus.
 
+#include <glm/vec2.hpp>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,12 @@ class FocusNavigator : public Component {
   static void reflect(ClassBuilder<FocusNavigator>& c);
 
  private:
-  void move(float dx, float dy);
+  struct Target {
+    Button* button;
+    glm::vec2 middle;  // screen pixels
+  };
+  std::vector<Target> targets(FocusScope** topScope) const;
+  void move(const std::vector<Target>& among, float dx, float dy);
   void placeHighlight();
 
   Ref<Button> focused_;
