@@ -22,8 +22,9 @@ class FocusScope;
 /// One per screen, anywhere (the canvas object is a good place). Works on every canvas.
 class FocusNavigator : public Component {
  public:
-  /// An interface object (an outline) moved under the focused button and stretched over it; none:
-  /// no highlight.
+  /// An interface object (an outline) moved under the focused button and stretched over it (its
+  /// rect should fill its parent); none: no highlight. It lives under the focused button, so a
+  /// button that is destroyed while focused takes the highlight with it.
   Ref<GameObject> highlight;
   /// Named controls that press the focused button.
   std::vector<std::string> submitButtons{"Submit"};
