@@ -1,6 +1,11 @@
 #include "game/game_components.h"
 
 #include "engine/reflect/class_info.h"
+#include "game/ads/mini_game_index.h"
+#include "game/ads/more_apps_ad_icon.h"
+#include "game/ads/more_games.h"
+#include "game/ads/pop_up.h"
+#include "game/ads/rate_us.h"
 #include "game/combat/add_force_dead.h"
 #include "game/combat/add_force_traffic.h"
 #include "game/combat/battle_center.h"
@@ -56,7 +61,8 @@
 #include "game/menus/level_controller.h"
 #include "game/menus/loading_dots.h"
 #include "game/menus/loadingscreen1.h"
-#include "game/menus/scene_stub.h"
+#include "game/menus/main_menu.h"
+#include "game/menus/main_menu_script.h"
 #include "game/menus/set_loading_on.h"
 #include "game/menus/spin_wheel.h"
 #include "game/selection/vehicle_selection_controller.h"
@@ -158,7 +164,14 @@ void registerGameComponents() {
   registry.add<ParticlesOnOff>();
 
   // Stand-in menu screens
-  registry.add<SceneStub>();
+  registry.add<MainMenu>();
+  registry.add<MainMenuScript>();
+  // Ad and promotion glue
+  registry.add<MoreAppsAdIcon>();
+  registry.add<MoreGames>();
+  registry.add<RateUS>();
+  registry.add<PopUp>();
+  registry.add<MiniGameIndex>();
 }
 
 }  // namespace game

@@ -41,6 +41,7 @@ Controls::Controls() {
   mapKey(SDLK_q, "Previous");
   mapKey(SDLK_PAGEDOWN, "Next");
   mapKey(SDLK_e, "Next");
+  mapKey(SDLK_AC_BACK, "Cancel");  // Android's back key
   mapKey(SDLK_TAB, "Mode");
   mapKey(SDLK_m, "Mode");
   mapKey(SDLK_LSHIFT, "Brake");
@@ -60,6 +61,11 @@ Controls::Controls() {
   mapPadButton(GamepadButton::Back, "Cancel");
   mapPadButton(GamepadButton::LeftShoulder, "Previous");
   mapPadButton(GamepadButton::RightShoulder, "Next");
+  // The d-pad moves the interface focus (FocusNavigator).
+  mapPadButton(GamepadButton::DpadUp, "Up");
+  mapPadButton(GamepadButton::DpadDown, "Down");
+  mapPadButton(GamepadButton::DpadLeft, "Left");
+  mapPadButton(GamepadButton::DpadRight, "Right");
 }
 
 Controls* Controls::current() {
