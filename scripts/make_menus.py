@@ -25,7 +25,7 @@ import os
 import random
 import sys
 
-from scene_blocks import (FONT, WHITE, asset, call, comp, fill, label, mesh, obj, quad_visual, rect, ref,
+from scene_blocks import (CATALOGUE, FONT, WHITE, asset, call, comp, fill, label, mesh, obj, quad_visual, rect, ref, vehicle_catalogue,
                           write_json, REPO)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "art"))
@@ -114,13 +114,15 @@ def backdrop():
         o["model"] = "coral%d" % (i + 1)
         corals.append(o)
     objects.append(obj("Scenery", children=rocks + kelp + corals))
-    # The bike turns on a display stand rising out of the sand.
+    # The bike turns on a display stand rising out of the sand, in its look from the garage; the
+    # catalogue of the game's first screen stays for every later one.
+    objects.append(vehicle_catalogue())
     objects.append(obj("Stand", [mesh("builtin/cylinder", "metal")], position=(1.9, -2.4, 0), scale=(3.4, 1.15, 3.4)))
     objects.append(obj("StandTop", [mesh("builtin/cylinder", "pad_deck")], position=(1.9, -1.27, 0),
                        scale=(3.8, 0.07, 3.8)))
     objects.append(obj("Showcase", [comp("roatating", vector=[0, 0.35, 0])], position=(1.9, -1.2, 0),
                        rotation=(0, -30, 0),
-                       children=[quad_visual(1, "bike_body", "tyre1", position=(0, 0.7, 0))]))
+                       children=[quad_visual(1, CATALOGUE["carMats"][0], CATALOGUE["tyreMats"][0], position=(0, 0.7, 0))]))
     objects.append(obj("Bubbles", [comp("ParticleSystem", preset="bubbles")], position=(3.5, -1, 3)))
     objects.append(obj("Music", [comp("MusicPlayer", music=asset("music", "menu_theme"), volume=0.6),
                                  comp("MusicVolume")]))
@@ -336,7 +338,8 @@ def main():
     write_json(os.path.join(REPO, "content", "ads", "ad_icons.json"), {
         "moreAppsAddress": MAKER_STORE_PAGE,
         "rateAddress": GAME_STORE_PAGE,
-        "placements": [["promo_icon1", "promo_icon2"]],
+        # 0: the home screen's icon; 1: the bike selection's; 2: the level selection's.
+        "placements": [["promo_icon1", "promo_icon2"], ["promo_icon2", "promo_icon1"], ["promo_icon1", "promo_icon2"]],
     })
     star_png(os.path.join(REPO, "content", "textures", "star_empty.png"), False)
     star_png(os.path.join(REPO, "content", "textures", "star_filled.png"), True)

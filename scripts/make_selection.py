@@ -73,6 +73,13 @@ def click_call(method, target, component):
 CLICK = {"call": {"target": ref("/ClickSound"), "component": "AudioSource", "method": "Play"}}
 
 
+def promo_holder(name, placement):
+    """A corner holder the ad icon service draws a promotion icon into (its Image stays off until
+    then); refreshed every 8.5 s while it is shown, and a tap opens the more-apps page."""
+    return obj(name, [rect((1, 0), (1, 0), (-40, 40), (200, 200), (1, 0)), comp("Image", enabled=False, color=WHITE),
+                      comp("Button", onClick=[CLICK]), comp("MoreGames"), comp("MoreAppsAdIcon", sceneIndex=placement)])
+
+
 def sbutton(name, text, anchor, pos, size, on_click, color=BLUE, font_size=44, key=None, arg=None):
     """A button that clicks audibly before its own call."""
     if arg is not None:
@@ -232,8 +239,8 @@ def player_selection():
                 font_size=56, key="Submit"),
         sbutton("Play", "PLAY", (0.5, 0), (0, 120), (380, 130), click_call("OnPlay", sel, ctl), GREEN, font_size=56,
                 key="Submit"),
-        # Where the ad layer puts its promotion icon on this screen.
-        obj("PromoHolder", [rect((1, 0), (1, 0), (-40, 40), (200, 200), (1, 0))]),
+        # The promotion icon the ad icon service draws here (placement 1); a tap opens the maker's page.
+        promo_holder("PromoHolder", 1),
     ]
     ui.append(obj("BuyDlg", [fill(), comp("Image", color=[0, 0, 0, 0.6])], active=False, children=[
         image("Panel", (0.5, 0.5), (0, 0), (940, 500), (0.03, 0.17, 0.26, 0.97), raycast=True, children=[
@@ -324,8 +331,8 @@ def level_selection():
                 key="Cancel"),
         sbutton("SpinWheel", "PRIZE WHEEL", (1, 1), (-200, -80), (320, 100), click_call("GotoSpinWheel", "/Levels", lc),
                 (0.75, 0.45, 0.1, 0.95), font_size=40),
-        # Where the ad layer puts its more-apps button on this screen.
-        obj("MoreAppsHolder", [rect((1, 0), (1, 0), (-40, 40), (200, 200), (1, 0))]),
+        # The more-apps icon the ad icon service draws here (placement 2).
+        promo_holder("MoreAppsHolder", 2),
     ]
     objects.append(canvas(ui))
     return {"scene": "LevelSelection", "objects": objects}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <functional>
@@ -20,10 +21,14 @@
 namespace dq::host {
 
 /// A headless game on a screen of `screen` pixels with a fresh data folder of its own (`dir`,
-/// named after `what` and the screen; the caller removes it), or nullptr after a test failure.
+/// named after `what`, the running test and the screen, so tests run side by side by ctest keep
+/// apart; the caller removes it).
 inline std::unique_ptr<GameHost> layoutHost(glm::ivec2 screen, const std::string& what, std::filesystem::path& dir) {
+  std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  for (char& c : test)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
   dir = std::filesystem::temp_directory_path() /
-        ("deepquad-layout-" + what + "-" + std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        ("deepquad-layout-" + what + "-" + test + "-" + std::to_string(screen.x) + "x" + std::to_string(screen.y));
   std::filesystem::remove_all(dir);
   HostOptions options;
   options.dataDir = dir.string();
