@@ -26,7 +26,7 @@ Player_Selection
   /Canvas/Stats/Stats1..Stats5  _stats
   /Canvas/BuyDlg                the confirmation, over the whole screen: Panel/Yes (OnBuyYes,
                                 "Submit"), Panel/No (UpdateUI, which closes it; "Cancel")
-  /Canvas/PromoHolder           empty holder for the promotion icon of the ad layer
+  /Canvas/PromoHolder           MoreAppsAdIcon (placement 1), MoreGames: the promotion icon
 
 LevelSelection
   /Levels                       LevelController
@@ -36,7 +36,7 @@ LevelSelection
   /Canvas/Loading               loading (SetLoadingOn shows Loading/Caption, whose LoadingDots
                                 run its Dot1..Dot3); Loading/Bar/Fill is inner
   /Canvas/Back                  GotoMenu ("Cancel"); /Canvas/SpinWheel  GotoSpinWheel
-  /Canvas/MoreAppsHolder        empty holder for the ad layer's more-apps button
+  /Canvas/MoreAppsHolder        MoreAppsAdIcon (placement 2), MoreGames: the more-apps icon
   /Showroom/Chosen              vexicleselection: the bike chosen in the selection
 
 SpinWheel
