@@ -282,6 +282,7 @@ void World::discardBuilt(GameObject& root) {
 void World::attachTo(GameObject& o, GameObject* parent, Scene* scene) {
   o.parent_ = parent;
   o.transform_.parent_ = parent ? &parent->transform_ : nullptr;
+  o.transform_.invalidate();
   if (parent) {
     parent->children_.push_back(&o);
   } else {
@@ -321,6 +322,7 @@ void World::detach(GameObject& o) {
   }
   o.parent_ = nullptr;
   o.transform_.parent_ = nullptr;
+  o.transform_.invalidate();
 }
 
 void World::destroy(GameObject& object) {
