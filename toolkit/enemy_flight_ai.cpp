@@ -29,6 +29,25 @@ void EnemyFlightAI::start() {
   for (float v : {p.x, p.y, p.z}) seed = (seed ^ uint32_t(int32_t(std::lround(v * 10.0f)))) * 16777619u;
   random_ = KitRandom(seed * 2654435761u + 17u);
   circleSide_ = random_.unit() < 0.5f ? -1.0f : 1.0f;
+  // Spread the pack's looks ahead over the cycle, so no step casts all the rays.
+  avoidIn_ = int(seed % uint32_t(std::max(avoidEvery, 1)));
+}
+
+bool EnemyFlightAI::lookForObstacle(glm::vec3 here, const GameObject* t) {
+  if (--avoidIn_ >= 0) return obstacleAhead_;
+  avoidIn_ = std::max(avoidEvery, 1) - 1;
+  obstacleAhead_ = false;
+  PhysicsWorld* physics = PhysicsWorld::of(world());
+  if (!physics) return false;
+  for (const RaycastHit& hit :
+       physics->raycastAll(here + glm::vec3(0, 0.5f, 0), transform().forward(), avoidDistance)) {
+    GameObject& o = hit.rigidbody ? hit.rigidbody->gameObject() : hit.collider->gameObject();
+    if (&o == &gameObject() || &o == t) continue;
+    if (fixedFloor_ && hit.normal.y > 0.7f) continue;  // the floor itself
+    obstacleAhead_ = true;
+    break;
+  }
+  return obstacleAhead_;
 }
 
 bool EnemyFlightAI::targetInFront() const {
@@ -84,18 +103,9 @@ glm::vec3 EnemyFlightAI::wantedDirection() {
 
   // Crude avoidance: something solid ahead that is not the target turns us right (and up in the
   // air).
-  if (PhysicsWorld* physics = PhysicsWorld::of(world())) {
-    const glm::vec3 ahead = transform().forward();
-    for (const RaycastHit& hit :
-         physics->raycastAll(here + glm::vec3(0, 0.5f, 0), ahead, avoidDistance)) {
-      GameObject& o = hit.rigidbody ? hit.rigidbody->gameObject() : hit.collider->gameObject();
-      if (&o == &gameObject() || &o == t) continue;
-      if (fixedFloor_ && hit.normal.y > 0.7f) continue;  // the floor itself
-      want = glm::normalize(transform().right() * circleSide_ + want * 0.2f +
-                            glm::vec3(0, fixedFloor_ ? 0.0f : 0.8f, 0));
-      break;
-    }
-  }
+  if (lookForObstacle(here, t))
+    want = glm::normalize(transform().right() * circleSide_ + want * 0.2f +
+                          glm::vec3(0, fixedFloor_ ? 0.0f : 0.8f, 0));
   return want;
 }
 
@@ -155,6 +165,7 @@ void EnemyFlightAI::reflect(ClassBuilder<EnemyFlightAI>& c) {
       .field("runOutDistance", &EnemyFlightAI::runOutDistance)
       .property("runningOut", [](const EnemyFlightAI& ai) { return ai.runningOut(); })
       .field("avoidDistance", &EnemyFlightAI::avoidDistance)
+      .field("avoidEvery", &EnemyFlightAI::avoidEvery)
       .field("fireAngle", &EnemyFlightAI::fireAngle)
       .field("fireRange", &EnemyFlightAI::fireRange)
       .field("launcher", &EnemyFlightAI::launcher)

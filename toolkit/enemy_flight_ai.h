@@ -32,6 +32,9 @@ class EnemyFlightAI : public Component {
   bool attackRuns = false;
   float runOutDistance = 40.0f;  ///< metres (flat) from the target where a run-out ends
   float avoidDistance = 8.0f;        ///< metres ahead it looks for obstacles
+  /// It looks ahead for obstacles every this many physics steps (each enemy on its own step of
+  /// the cycle) and steers by its last look in between; 1 looks every step.
+  int avoidEvery = 3;
   float fireAngle = 12.0f;  ///< degrees across the ground: the target must be this close to ahead
   float fireRange = 70.0f;  ///< metres
   Ref<WeaponLauncher> launcher;  ///< its gun; the first launcher below it when unset
@@ -55,12 +58,17 @@ class EnemyFlightAI : public Component {
 
  private:
   glm::vec3 wantedDirection();
+  /// Something solid ahead that is neither this vehicle, `t` nor the floor: a ray cast once every
+  /// `avoidEvery` calls, its answer kept in between.
+  bool lookForObstacle(glm::vec3 here, const GameObject* t);
   glm::vec3 centre_{0.0f};
   bool fixedFloor_ = true;
   float retargetIn_ = 0.0f;
   float pace_ = 1.0f;  // share of `speed` it moves at: 1 engaged, down to 0 when disengaged
   float circleSide_ = 1.0f;
   bool runningOut_ = false;  // attack runs: driving away from the target after a pass
+  int avoidIn_ = 0;           // physics steps until the next look ahead
+  bool obstacleAhead_ = false;  // what the last look ahead found
   KitRandom random_;
 };
 

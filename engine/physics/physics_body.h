@@ -88,6 +88,10 @@ struct PhysicsBody {
   std::vector<std::unique_ptr<btCollisionShape>> childShapes;
   std::vector<std::shared_ptr<void>> data;
   Pose lastPose;                 ///< the object's pose at the last sync or write-back
+  /// With `poseKnown`, `lastPose` is the object's world pose at this transform version, so a
+  /// sync that finds the same version has nothing to compare.
+  uint32_t poseVersion = 0;
+  bool poseKnown = false;
   glm::vec3 originOffset{0.0f};  ///< body origin from the object origin (scaled, own axes)
   btVector3 inertia{0, 0, 0};    ///< principal moments of a rigidbody's body, kg·m²
   float inertiaMass = 1.0f;      ///< the mass `inertia` was computed for (it scales with mass)

@@ -438,6 +438,7 @@ void PhysicsWorld::rebuild(PhysicsBody& b) {
     return;
   }
   b.lastPose = pose;
+  b.poseKnown = false;
   const btTransform t = b.transformFrom(pose);
   b.bt->setWorldTransform(t);
   b.bt->setInterpolationWorldTransform(t);
@@ -635,6 +636,7 @@ void PhysicsWorld::applySettings(PhysicsBody& b) {
         bt.setWorldTransform(t);
         bt.setInterpolationWorldTransform(t);
         b.lastPose = worldPose(b.object->transform());
+        b.poseKnown = false;
       }
     }
     if (owner->useGravity_) {
@@ -752,8 +754,15 @@ void PhysicsWorld::syncFromTransforms() {
   for (size_t i = 0; i < bodies_.size(); ++i) {
     PhysicsBody& b = *bodies_[i];
     if (b.dead || !b.inWorld) continue;
-    const Pose p = worldPose(b.object->transform());
-    if (p == b.lastPose) continue;
+    const Transform& tr = b.object->transform();
+    const uint32_t version = tr.version();
+    if (b.poseKnown && b.poseVersion == version) continue;  // nearly every static body
+    const Pose p = worldPose(tr);
+    if (p == b.lastPose) {
+      b.poseVersion = version;
+      b.poseKnown = true;
+      continue;
+    }
     if (!isFinite(p)) {
       warnPose(b);
       continue;
@@ -785,6 +794,8 @@ void PhysicsWorld::syncFromTransforms() {
         break;
     }
     b.lastPose = p;
+    b.poseVersion = version;
+    b.poseKnown = true;
   }
 }
 
@@ -847,6 +858,8 @@ void PhysicsWorld::writeBack() {
     tr.setRotation(q);
     tr.setPosition(toGlm(t.getOrigin()) - q * b.originOffset);
     b.lastPose = worldPose(tr);
+    b.poseVersion = tr.version();
+    b.poseKnown = true;
   }
 }
 

@@ -10,7 +10,13 @@ namespace dq {
 
 GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  if (tagSlot_ >= 0) world_->unindexTag(*this);
+}
+
+void GameObject::setTag(std::string tag) {
+  if (tag != tag_) world_->retag(*this, std::move(tag));
+}
 
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;

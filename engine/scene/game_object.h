@@ -25,7 +25,7 @@ class GameObject final : public Object {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag);
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
   bool activeSelf() const { return activeSelf_; }
@@ -88,6 +88,7 @@ class GameObject final : public Object {
   Scene* scene_ = nullptr;
   std::string name_;
   std::string tag_ = "Untagged";
+  int32_t tagSlot_ = -1;  // place in the World's list of objects with tag_; -1 when Untagged
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // set true by the World when it brings the object to life
   bool pendingDestroy_ = false;

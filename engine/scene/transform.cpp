@@ -16,11 +16,6 @@ float wrapDegrees(float d) {
   return d;
 }
 
-const Transform* parentOf(const Transform& t) {
-  GameObject* p = t.gameObject().parent();
-  return p ? &p->transform() : nullptr;
-}
-
 }  // namespace
 
 glm::quat Transform::fromEuler(glm::vec3 d) {
@@ -45,42 +40,50 @@ glm::vec3 Transform::toEuler(glm::quat q) {
 }
 
 glm::vec3 Transform::localEulerAngles() const { return toEuler(localRotation_); }
-void Transform::setLocalEulerAngles(glm::vec3 degrees) { localRotation_ = fromEuler(degrees); }
+void Transform::setLocalEulerAngles(glm::vec3 degrees) {
+  localRotation_ = fromEuler(degrees);
+  invalidate();
+}
 
-glm::mat4 Transform::localToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
-  const Transform* p = parentOf(*this);
-  return p ? p->localToWorld() * local : local;
+void Transform::refresh() const {
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  if (parent_) {
+    const WorldPose& p = parent_->world();
+    world_.matrix = p.matrix * local;
+    world_.rotation = p.rotation * localRotation_;
+    world_.scale = p.scale * localScale_;
+  } else {
+    world_.matrix = local;
+    world_.rotation = localRotation_;
+    world_.scale = localScale_;
+  }
+  stale_ = false;
+}
+
+void Transform::invalidateTree() {
+  stale_ = true;
+  ++version_;
+  for (GameObject* c : owner_.children()) c->transform().invalidate();
 }
 
 glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 
 glm::vec3 Transform::positionUnderParent() const {
-  return glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f));
+  return glm::vec3(parent_->world().matrix * glm::vec4(localPosition_, 1.0f));
 }
 
 void Transform::setPositionUnderParent(glm::vec3 world) {
   localPosition_ = glm::vec3(parent_->worldToLocal() * glm::vec4(world, 1.0f));
 }
 
-glm::quat Transform::rotation() const {
-  const Transform* p = parentOf(*this);
-  return p ? p->rotation() * localRotation_ : localRotation_;
-}
-
 void Transform::setRotation(glm::quat world) {
-  const Transform* p = parentOf(*this);
-  localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+  invalidate();
 }
 
 glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
 void Transform::setEulerAngles(glm::vec3 degrees) { setRotation(fromEuler(degrees)); }
-
-glm::vec3 Transform::lossyScale() const {
-  const Transform* p = parentOf(*this);
-  return p ? p->lossyScale() * localScale_ : localScale_;
-}
 
 glm::vec3 Transform::transformPoint(glm::vec3 local) const {
   return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
@@ -96,10 +99,12 @@ void Transform::translate(glm::vec3 delta, bool ownFrame) {
 
 void Transform::rotate(glm::vec3 degrees, bool ownFrame) {
   const glm::quat r = fromEuler(degrees);
-  if (ownFrame)
+  if (ownFrame) {
     localRotation_ = glm::normalize(localRotation_ * r);
-  else
+    invalidate();
+  } else {
     setRotation(r * rotation());
+  }
 }
 
 void Transform::lookAt(glm::vec3 target, glm::vec3 worldUp) {

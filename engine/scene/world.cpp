@@ -12,6 +12,7 @@ namespace dq {
 namespace {
 World* gCurrent = nullptr;
 constexpr int kMaxPhysicsStepsPerFrame = 100;  // a very long frame drops the rest of its physics
+constexpr std::string_view kUntagged = "Untagged";
 const char* const kBuiltinTags[] = {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player",
                                     "GameController"};
 }  // namespace
@@ -282,6 +283,7 @@ void World::discardBuilt(GameObject& root) {
 void World::attachTo(GameObject& o, GameObject* parent, Scene* scene) {
   o.parent_ = parent;
   o.transform_.parent_ = parent ? &parent->transform_ : nullptr;
+  o.transform_.invalidate();
   if (parent) {
     parent->children_.push_back(&o);
   } else {
@@ -321,6 +323,7 @@ void World::detach(GameObject& o) {
   }
   o.parent_ = nullptr;
   o.transform_.parent_ = nullptr;
+  o.transform_.invalidate();
 }
 
 void World::destroy(GameObject& object) {
@@ -407,7 +410,7 @@ GameObject& World::instantiate(const GameObject& original, glm::vec3 position, g
                                                                         GameObject* dstParent) -> GameObject& {
     GameObject& dst = createUnbuilt(src.name_, dstParent, dstParent ? dstParent->scene_ : activeScene_);
     remap[&src] = &dst;
-    dst.tag_ = src.tag_;
+    dst.setTag(src.tag_);
     dst.activeSelf_ = src.activeSelf_;
     dst.transform_.setLocalPosition(src.transform_.localPosition());
     dst.transform_.setLocalRotation(src.transform_.localRotation());
@@ -500,20 +503,78 @@ std::vector<Component*> World::findObjectsOfType(const ClassInfo& cls, bool incl
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {
-  GameObject* found = nullptr;
-  forEachObject([&](GameObject& o) {
-    if (o.activeInHierarchy() && o.tag() == tag) found = &o;
-    return found == nullptr;
-  });
-  return found;
+  const std::vector<GameObject*> found = taggedInOrder(tag, true);
+  return found.empty() ? nullptr : found.front();
 }
 
 std::vector<GameObject*> World::findGameObjectsWithTag(std::string_view tag) const {
+  return taggedInOrder(tag, false);
+}
+
+void World::retag(GameObject& o, std::string tag) {
+  if (o.tagSlot_ >= 0) unindexTag(o);
+  o.tag_ = std::move(tag);
+  if (o.tag_ == kUntagged) return;
+  auto it = tagged_.find(std::string_view(o.tag_));
+  if (it == tagged_.end()) it = tagged_.emplace(o.tag_, std::vector<GameObject*>()).first;
+  o.tagSlot_ = int32_t(it->second.size());
+  it->second.push_back(&o);
+}
+
+void World::unindexTag(GameObject& o) {
+  auto it = tagged_.find(std::string_view(o.tag_));
+  assert(it != tagged_.end() && size_t(o.tagSlot_) < it->second.size() && it->second[size_t(o.tagSlot_)] == &o);
+  std::vector<GameObject*>& list = it->second;
+  GameObject* last = list.back();
+  list[size_t(o.tagSlot_)] = last;
+  last->tagSlot_ = o.tagSlot_;
+  list.pop_back();
+  o.tagSlot_ = -1;
+}
+
+std::vector<GameObject*> World::taggedInOrder(std::string_view tag, bool firstOnly) const {
   std::vector<GameObject*> out;
-  forEachObject([&](GameObject& o) {
-    if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
-    return true;
-  });
+  if (tag == kUntagged) {  // nearly everything: walk the scenes as before
+    forEachObject([&](GameObject& o) {
+      if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
+      return !firstOnly || out.empty();
+    });
+    return out;
+  }
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return out;
+  // Each active object's place in the walk of forEachObject: its scene's place in the search
+  // order, then its root's place among the roots, then each ancestor's among its siblings.
+  const std::vector<Scene*> scenes = scenesInOrder();
+  std::vector<std::pair<std::vector<uint32_t>, GameObject*>> keyed;
+  std::vector<const GameObject*> chain;
+  for (GameObject* o : it->second) {
+    if (!o->activeInHierarchy_) continue;
+    chain.clear();
+    for (const GameObject* a = o; a; a = a->parent_) chain.push_back(a);
+    const GameObject& root = *chain.back();
+    if (root.constructing_) continue;
+    const auto scene = std::find(scenes.begin(), scenes.end(), root.scene_);
+    if (scene == scenes.end()) continue;
+    const auto& roots = (*scene)->roots_;
+    const auto rootAt = std::find(roots.begin(), roots.end(), &root);
+    if (rootAt == roots.end()) continue;
+    std::vector<uint32_t> key{uint32_t(scene - scenes.begin()), uint32_t(rootAt - roots.begin())};
+    for (size_t i = chain.size() - 1; i > 0; --i) {
+      const auto& siblings = chain[i]->children_;
+      key.push_back(uint32_t(std::find(siblings.begin(), siblings.end(), chain[i - 1]) - siblings.begin()));
+    }
+    keyed.emplace_back(std::move(key), o);
+  }
+  // A key that is a prefix of another is an ancestor, which the walk visits first.
+  const auto before = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (firstOnly && !keyed.empty()) {
+    out.push_back(std::min_element(keyed.begin(), keyed.end(), before)->second);
+    return out;
+  }
+  std::sort(keyed.begin(), keyed.end(), before);
+  out.reserve(keyed.size());
+  for (auto& k : keyed) out.push_back(k.second);
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/time.h"
@@ -94,8 +95,10 @@ class World {
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
   Component* findObjectOfType(const ClassInfo& cls, bool includeInactive = false) const;
   std::vector<Component*> findObjectsOfType(const ClassInfo& cls, bool includeInactive = false) const;
-  /// An active object with this tag, or nullptr.
+  /// The first active object with this tag in hierarchy order, or nullptr.
   GameObject* findWithTag(std::string_view tag) const;
+  /// The active objects with this tag, in hierarchy order. Both searches look only at the objects
+  /// with the tag (the World keeps them by tag), not at the whole scene; except for "Untagged".
   std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
   /// "/A/B" from a scene root, or "Name" (or "A/B") anywhere; active objects only.
   GameObject* find(std::string_view nameOrPath) const;
@@ -184,6 +187,12 @@ class World {
   bool buildScene(const std::string& name, std::string& error);
   void forEachIn(const GameObject& o, const std::function<bool(GameObject&)>& visit, bool& go) const;
   std::vector<Scene*> scenesInOrder() const;
+  // The tag index. Every object whose tag is not "Untagged" is in the list of its tag (in no
+  // particular order; GameObject::tagSlot_ is its place there) from its first tag until it is
+  // freed; a search puts the active ones of the loaded scenes in hierarchy order.
+  void retag(GameObject& o, std::string tag);
+  void unindexTag(GameObject& o);
+  std::vector<GameObject*> taggedInOrder(std::string_view tag, bool firstOnly) const;
 
   Time time_;
   double fixedAccumulator_ = 0.0;
@@ -194,6 +203,12 @@ class World {
   std::vector<Subsystem*> subsystems_;
   glm::ivec2 screenSize_{1280, 720};
 
+  struct TagHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // Declared before the scenes: objects still unindex themselves while the World goes.
+  std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
   std::vector<std::string> sceneNames_;
   std::vector<SceneBuilder> sceneBuilders_;
   std::vector<std::unique_ptr<Scene>> loaded_;  // at most one regular scene, for now

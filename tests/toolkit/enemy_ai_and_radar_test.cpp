@@ -73,6 +73,31 @@ TEST_F(EnemyAiTest, UsesTheFirstBattleAreaAndChasesThePlayerOnTheFloor) {
   EXPECT_NEAR(ai.transform().up().y, 1.0f, 0.02f);
 }
 
+// A wall stands between the car and the player. Looking ahead every step or only every third,
+// the car turns off before it reaches the wall and keeps the turn while the wall is ahead.
+TEST_F(EnemyAiTest, TurnsOffBeforeAWallAheadLookingEveryStepOrOnACadence) {
+  for (int every : {1, 3}) {
+    SCOPED_TRACE("a look every " + std::to_string(every) + " steps");
+    ground();
+    target("Bike", {0, 1, 80}, "Player", false);
+    GameObject& wall = world.createGameObject("Wall");
+    wall.transform().setPosition({0, 2, 20});
+    wall.addComponent<BoxCollider>()->setSize({40, 4, 1});
+    EnemyFlightAI& ai = enemy({0, 0.5f, 0});
+    ai.avoidEvery = every;
+    float turned = 0.0f;
+    for (int i = 0; i < 90 && ai.transform().position().z < 18.5f; ++i) {
+      frames(1);
+      const glm::vec3 f = ai.transform().forward();
+      turned = std::max(turned, glm::degrees(std::atan2(std::fabs(f.x), f.z)));
+    }
+    EXPECT_GT(turned, 25.0f) << "it turned away from the wall";
+    for (GameObject* o : {&wall, &ai.gameObject(), world.findWithTag("Player"), world.find("Ground")})
+      world.destroy(*o);
+    frames(1);
+  }
+}
+
 TEST_F(EnemyAiTest, FiresOnlyWhenItsGunIsEnabledAndThePlayerIsInFront) {
   ground(-0.5f);
   GameObject& player = target("Bike", {0, 0, 30}, "Player", false);

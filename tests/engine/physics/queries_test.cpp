@@ -163,5 +163,54 @@ TEST_F(QueriesTest, DisabledColliderIsGoneAndComesBack) {
   EXPECT_NEAR(hi.x, 1.5f, 1e-4f);
 }
 
+// The physics skips bodies whose transforms kept their version; every change that moves a static
+// collider's world pose, its own or an ancestor's, must still reach its body by the next step.
+TEST_F(QueriesTest, StaticCollidersFollowEveryMoveOfThemselvesAndTheirAncestors) {
+  GameObject& base = world.createGameObject("Base");
+  base.transform().setPosition({0, 0, 20});
+  GameObject& arm = world.createGameObject("Arm", &base);
+  arm.transform().setLocalPosition({2, 0, 0});
+  GameObject& post = world.createGameObject("Post", &arm);
+  post.addComponent<BoxCollider>();
+  GameObject& other = world.createGameObject("Other");
+  other.transform().setPosition({-10, 0, 20});
+  const auto hitsPostAt = [&](glm::vec3 p) {
+    const auto hit = physics.raycast(p + glm::vec3(0, 10, 0), {0, -1, 0}, 20.0f);
+    return hit && hit->collider->gameObject().name() == "Post";
+  };
+  const std::vector<std::pair<std::string, std::function<void()>>> changes{
+      {"the grandparent moved twice", [&] {
+         base.transform().setPosition({5, 0, 20});
+         base.transform().setPosition({8, 0, 24});
+       }},
+      {"the parent turned", [&] { arm.transform().setLocalEulerAngles({0, 90, 0}); }},
+      {"the grandparent turned in its own axes", [&] { base.transform().rotate({0, 45, 0}); }},
+      {"moved to another parent with its local pose", [&] { post.setParent(&other, false); }},
+      {"the new parent moved", [&] { other.transform().translate({0, 0, 6}, false); }},
+      {"the parent moved while hidden, then shown", [&] {
+         other.setActive(false);
+         world.step(kStep);
+         other.transform().setPosition({-20, 0, 30});
+         other.setActive(true);
+       }},
+      {"back under the arm, keeping its world pose", [&] { post.setParent(&arm); }},
+      {"the arm scaled", [&] { arm.transform().setLocalScale({3, 1, 3}); }},
+  };
+  for (const auto& [what, apply] : changes) {
+    const glm::vec3 before = post.transform().position();
+    steps(1);
+    apply();
+    steps(1);
+    const glm::vec3 now = post.transform().position();
+    EXPECT_TRUE(hitsPostAt(now)) << what;
+    if (glm::distance(before, now) > 2.0f) {
+      EXPECT_FALSE(hitsPostAt(before)) << what;
+    }
+  }
+  glm::vec3 lo, hi;
+  ASSERT_TRUE(post.getComponent<BoxCollider>()->bounds(lo, hi));
+  EXPECT_NEAR(hi.x - lo.x, 3.0f, 1e-3f) << "built again at the arm's scale";
+}
+
 }  // namespace
 }  // namespace dq::test
