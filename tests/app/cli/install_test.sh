@@ -16,6 +16,10 @@ for f in bin/deepquad share/deepquad/content/scenes/scenes.json share/applicatio
          share/icons/hicolor/512x512/apps/deepquad.png share/doc/deepquad/LICENSE share/doc/deepquad/copyright; do
   [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
+if command -v appstreamcli > /dev/null; then
+  appstreamcli validate --no-net "$prefix/share/metainfo/io.github.deepquad.metainfo.xml" > "$work/appstream.log" 2>&1 ||
+    fail "metainfo: $(cat "$work/appstream.log")"
+fi
 if command -v desktop-file-validate > /dev/null; then
   desktop-file-validate "$prefix/share/applications/deepquad.desktop" || fail "desktop entry"
 fi
