@@ -24,6 +24,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D action game: quad bikes on the sea flo
 set(CPACK_PACKAGE_DESCRIPTION "Pick and buy a quad bike, dress it in a garage, and play ten missions on the sea floor: ride or fly, shoot down enemy cars, park or reach the finish before the countdown runs out.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the library packages from what the binary links
 # Mesa's drivers are loaded at run time, so dpkg-shlibdeps cannot see them.

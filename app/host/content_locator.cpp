@@ -27,6 +27,13 @@ ContentSearch findContent(const std::string& flag, const std::filesystem::path& 
     look(flag);
     return search;
   }
+#ifdef __ANDROID__
+  // The package's assets/content/: SDL_RWFromFile reads relative paths from inside the APK, which
+  // std::filesystem cannot look into.
+  search.tried.push_back("content (the app package's assets)");
+  search.found = "content";
+  return search;
+#endif
   if (!exeDir.empty()) {
     if (look((exeDir / ".." / "share" / "deepquad" / "content").lexically_normal())) return search;
     auto dir = exeDir.lexically_normal();

@@ -35,6 +35,7 @@ Controls::Controls() {
   mapKey(SDLK_c, "C");
   mapKey(SDLK_RETURN, "Submit");
   mapKey(SDLK_ESCAPE, "Cancel");
+  mapKey(SDLK_AC_BACK, "Cancel");  // Android's back button
   mapKey(SDLK_TAB, "Mode");
   mapKey(SDLK_m, "Mode");
   mapKey(SDLK_LSHIFT, "Brake");
