@@ -7,7 +7,7 @@
 #include <mutex>
 
 #ifdef __ANDROID__
-#include <android/log.h>
+#include <SDL_log.h>  // on Android dq_core links SDL2 (docs/android.md)
 #endif
 
 namespace dq {
@@ -79,10 +79,12 @@ void Log::write(LogLevel level, std::string_view line) {
       if (s.written > s.rotateBytes) rotate(s);
     }
 #ifdef __ANDROID__
-    // logcat: adb logcat -s deepquad
-    __android_log_print(level == LogLevel::Error ? ANDROID_LOG_ERROR
-                        : level == LogLevel::Warning ? ANDROID_LOG_WARN : ANDROID_LOG_INFO,
-                        "deepquad", "%.*s", int(line.size()), line.data());
+    // SDL_Log goes to logcat there: adb logcat -s SDL/APP
+    SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION,
+                   level == LogLevel::Error     ? SDL_LOG_PRIORITY_ERROR
+                   : level == LogLevel::Warning ? SDL_LOG_PRIORITY_WARN
+                                                : SDL_LOG_PRIORITY_INFO,
+                   "%.*s", int(line.size()), line.data());
 #endif
     listeners.reserve(s.listeners.size());
     for (auto& [id, l] : s.listeners) listeners.push_back(l);
