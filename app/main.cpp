@@ -206,7 +206,8 @@ int main(int argc, char** argv) {
 
   dq::host::HostOptions options;
   if (!dataDir.empty()) options.dataDir = dataDir;
-  const auto search = dq::host::findContent(content, dq::host::executableDir(), dq::host::developerContentDir());
+  const auto exeDir = dq::host::executableDir();
+  const auto search = dq::host::findContent(content, exeDir, dq::host::developerContentDir(exeDir));
   if (search.found.empty()) {
     std::fprintf(stderr, "deepquad: %s\n", search.error().c_str());
     return 2;

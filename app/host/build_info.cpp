@@ -6,12 +6,13 @@ namespace dq::host {
 
 std::string versionLine() { return std::string("deepquad ") + DQ_VERSION + " (git " + DQ_GIT_REVISION + ")"; }
 
-std::filesystem::path developerContentDir() {
+std::filesystem::path developerContentDir([[maybe_unused]] const std::filesystem::path& exeDir) {
 #ifdef DQ_DEVELOPER_CONTENT_DIR
-  return DQ_DEVELOPER_CONTENT_DIR;
-#else
-  return {};
+  const std::filesystem::path build = std::filesystem::path(DQ_DEVELOPER_BUILD_DIR).lexically_normal();
+  const auto rel = exeDir.lexically_normal().lexically_relative(build);
+  if (!rel.empty() && *rel.begin() != "..") return DQ_DEVELOPER_CONTENT_DIR;
 #endif
+  return {};
 }
 
 }  // namespace dq::host

@@ -38,5 +38,17 @@ cp -r "$prefix/share/deepquad/content" "$work/loose/content"
   fail "loose copy exited $?"
 grep -q "content $work/loose/content\$" "$work/data2/log.txt" || fail "loose copy: $(head -1 "$work/data2/log.txt")"
 
+# The binary alone, far from any content: it must not read the source tree it was built from, and
+# it says where it looked.
+alone=$(mktemp -d)
+cp "$prefix/bin/deepquad" "$alone/"
+out=$(cd "$work/elsewhere" && "$alone/deepquad" --headless --quiet --data-dir "$work/data3" --frames 1 2>&1)
+code=$?
+rm -rf "$alone"
+[ "$code" -eq 2 ] || fail "lone binary exited $code: $out"
+printf '%s\n' "$out" | grep -qF "no content folder (scenes/scenes.json) in: $(dirname "$alone")/share/deepquad/content, $alone/content, " &&
+  printf '%s\n' "$out" | grep -q " /content; give one with --content DIR\$" ||
+  fail "lone binary's error: $out"
+
 echo "$failures failed"
 [ "$failures" -eq 0 ]
