@@ -8,8 +8,8 @@ bash scripts/install-deps.sh
 
 cmake --preset package >/dev/null
 cmake --build --preset package -j "${JOBS:-$(nproc)}" --target deepquad
-(cd build/package && cpack -G DEB >/dev/null)
-deb=$(ls -t build/package/deepquad_*.deb | head -1)
+(cd build/dist && cpack -G DEB >/dev/null)
+deb=$(ls -t build/dist/deepquad_*.deb | head -1)
 dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Depends):'
 
 scratch=$(mktemp -d)

@@ -21,7 +21,7 @@ ctest --preset asan -j "$jobs"
 # test twice), drawn on Mesa's OpenGL ES 3 context.
 cmake --preset gles >/dev/null
 cmake --build --preset gles -j "$jobs" --target deepquad render_smoke render_shadow render_contact_shadow
-ctest --test-dir build/gles -R '_offscreen$' -j "$jobs" --output-on-failure
+ctest --test-dir build/dist -R '_offscreen$' -j "$jobs" --output-on-failure
 
 # The fuzz targets need clang's libFuzzer: a separate, small build.
 cmake --preset fuzz >/dev/null
