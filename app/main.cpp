@@ -174,16 +174,6 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if (!headless) {
-  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-    // SDL would fall back to its offscreen driver and run a game nobody can see.
-    std::fprintf(stderr,
-                 "deepquad: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                 "run it in a desktop session, under xvfb-run, with SDL_VIDEODRIVER=offscreen, or with --headless\n");
-    return 2;
-  }
-  }
-
   // Read and parse the script before anything starts, so a broken script changes nothing.
   dq::host::Script parsed;
   if (!script.empty()) {
@@ -236,6 +226,13 @@ int main(int argc, char** argv) {
     window.pacedFrameRate = noVsync ? 0.0 : 60.0;  // --no-vsync asks for speed
     if (!host.openWindow(window, error)) {
       std::fprintf(stderr, "deepquad cannot open its window: %s\n", error.c_str());
+      return 2;
+    }
+    if (!std::getenv("SDL_VIDEODRIVER") && host.platform()->videoDriver() == "offscreen") {
+      // With no display SDL falls back to its offscreen driver: a game nobody could see.
+      std::fprintf(stderr,
+                   "deepquad: no display to open a window on (SDL found none and would draw offscreen); run it "
+                   "in a desktop session, under xvfb-run, with SDL_VIDEODRIVER=offscreen, or with --headless\n");
       return 2;
     }
   }
