@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include <SDL.h>
@@ -25,6 +24,7 @@
 #include "engine/ui/font.h"
 #include "engine/ui/ui_registry.h"
 #include "engine/ui/ui_system.h"
+#include "engine/content/content_reader.h"
 #include "engine/content/scene_loader.h"
 #include "engine/core/data_dir.h"
 #include "engine/diagnostics/diagnostic_components.h"
@@ -33,6 +33,7 @@
 #include "engine/services/analytics_service.h"
 #include "engine/services/trusted_clock.h"
 #include "app/host/autopilot_driver.h"
+#include "app/host/build_info.h"
 #include "app/host/game_globals.h"
 #include "game/game_components.h"
 
@@ -75,6 +76,10 @@ bool GameHost::init(std::string& error) {
   }
   if (!Log::openFile((dataDir_ / "log.txt").string()))
     Log::warning("cannot write the log file " + (dataDir_ / "log.txt").string());
+  // The first line of every run says what ran where, for a bug report's log.
+  Log::info(versionLine() + ", " + SDL_GetPlatform() + ", renderer " +
+            (options_.headless ? std::string("none (headless)") : SdlPlatform::contextName()) + ", data folder " +
+            dataDir_.string() + ", content " + options_.contentDir.string());
   AnalyticsService::instance().open(dataDir_ / AnalyticsService::kFileName);
   TrustedClock::instance().open(dataDir_ / TrustedClock::kFileName);
   prefs_ = PrefStore::open(dataDir_ / "prefs.db");
@@ -123,8 +128,10 @@ bool GameHost::init(std::string& error) {
     std::string fontError;
     if (auto font = assets_->get<Font>("font", "DejaVuSans", fontError)) ui_->setDefaultFont(font);
   }
-  audio_ = std::make_unique<AudioSystem>();
-  world_->addSubsystem(audio_.get());
+  if (options_.audio) {
+    audio_ = std::make_unique<AudioSystem>();
+    world_->addSubsystem(audio_.get());
+  }
   physics_ = std::make_unique<PhysicsWorld>(*world_);
   // After the input: its contributions are settled in the same input step as the keys'.
   autopilot_ = std::make_unique<AutopilotDriver>(*world_, input_->controls());
@@ -145,12 +152,12 @@ bool GameHost::init(std::string& error) {
 
   // The scene list: position 0 is where the game starts.
   const auto listFile = options_.contentDir / "scenes" / "scenes.json";
-  std::ifstream in(listFile);
-  if (!in) {
+  std::string listText;
+  if (!readContentFile(listFile.string(), listText)) {
     error = "cannot read the scene list " + listFile.string();
     return false;
   }
-  nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+  nlohmann::json list = nlohmann::json::parse(listText, nullptr, false);
   if (list.is_discarded() || !list.is_object() || !list.contains("scenes") || !list["scenes"].is_array()) {
     error = listFile.string() + ": expected {\"scenes\": [\"Name\", ...]}";
     return false;
@@ -171,10 +178,22 @@ bool GameHost::loadFirstScene(const std::string& scene, std::string& error) {
     error = "the scene list is empty";
     return false;
   }
+  const auto& names = world_->sceneNames();
+  if (!scene.empty() && std::find(names.begin(), names.end(), scene) == names.end()) {
+    error = "scene '" + scene + "' is not in the scene list; the scenes are:";
+    for (size_t i = 0; i < names.size(); ++i) error += (i ? ", " : " ") + names[i];
+    return false;
+  }
   return world_->loadSceneNow(scene.empty() ? world_->sceneNames().front() : scene, error);
 }
 
-bool GameHost::openWindow(const WindowOptions& window, std::string& error) {
+bool GameHost::openWindow(const WindowOptions& options, std::string& error) {
+  WindowOptions window = options;
+  if (window.icon.rgba.empty()) {
+    std::string iconError;
+    if (!readImageFile((options_.contentDir / "icons" / "deepquad.png").string(), window.icon, iconError))
+      Log::warning("the window's icon content/icons/deepquad.png cannot be read: " + iconError);
+  }
   platform_ = SdlPlatform::create(window, error);
   if (!platform_) return false;
   RenderSystem& renderer = platform_->renderer();

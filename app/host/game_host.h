@@ -38,6 +38,8 @@ struct HostOptions {
   bool quiet = false;                  ///< keep log lines off stderr
   glm::ivec2 screen{1280, 720};        ///< the screen the interface lays out for when headless
   QualityMode quality = QualityMode::Auto;  ///< --quality: how much a window spends on a frame
+  bool headless = true;                ///< no window will be opened (named in the log's header line)
+  bool audio = true;                   ///< open a sound device (headless runs only when a driver is asked for)
 };
 
 /// Something the host reads or writes by name that is not in a scene ("Manager").

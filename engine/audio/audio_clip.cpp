@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include "engine/audio/audio_system.h"
+#include "engine/content/content_reader.h"
 #include "engine/core/log.h"
 
 namespace dq {
@@ -14,12 +15,23 @@ void warnBadFile(const std::filesystem::path& file, const std::string& reason) {
                "); using silence");
 }
 
+// The file's bytes as SDL_RWops over memory (closed by whoever takes it), or nullptr.
+SDL_RWops* openWav(const std::filesystem::path& file, std::string& data) {
+  if (!readContentFile(file.string(), data)) {
+    SDL_SetError("cannot read the file");
+    return nullptr;
+  }
+  return SDL_RWFromConstMem(data.data(), int(data.size()));
+}
+
 // Seconds of audio in a WAV file, read without a device; false with a reason if it is unusable.
 bool readWavLength(const std::filesystem::path& file, float& seconds, std::string& error) {
   SDL_AudioSpec spec{};
   Uint8* buffer = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &bytes)) {
+  std::string data;
+  SDL_RWops* rw = openWav(file, data);
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &bytes)) {
     error = SDL_GetError();
     return false;
   }
@@ -67,7 +79,9 @@ Mix_Chunk* AudioClip::chunk() const {
   AudioSystem* system = AudioSystem::instance();
   if (file_.empty() || failed_ || !system || !system->isOpen()) return nullptr;
   if (chunk_ && chunkGeneration_ == AudioSystem::deviceGeneration()) return chunk_.get();
-  chunk_.reset(Mix_LoadWAV(file_.string().c_str()));
+  std::string data;
+  SDL_RWops* rw = openWav(file_, data);
+  chunk_.reset(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr);  // decodes into samples of its own
   chunkGeneration_ = AudioSystem::deviceGeneration();
   if (!chunk_) {
     failed_ = true;

@@ -11,6 +11,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/music.h"
+#include "engine/content/content_reader.h"
 #include "engine/core/log.h"
 
 namespace dq {
@@ -146,8 +147,9 @@ bool AudioSystem::tryOpen(std::string& error) {
     error = SDL_GetError();
     return false;
   }
+  const bool dummy = driverLabel() == "dummy";
   if (Mix_OpenAudio(settings_.frequency, MIX_DEFAULT_FORMAT, settings_.outputChannels,
-                    settings_.bufferSamples) != 0) {
+                    dummy ? std::min(settings_.bufferSamples, settings_.dummyBufferSamples) : settings_.bufferSamples) != 0) {
     error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -289,7 +291,13 @@ void AudioSystem::playMusic(const std::shared_ptr<const MusicTrack>& track) {
   if (!open_) return;
   music_.reset();
   if (!track || track->isSilent() || track->refused()) return;
-  Mix_Music* music = Mix_LoadMUS(track->file().string().c_str());
+  // The stream reads its compressed bytes while it plays: they stay in memory until it stops.
+  musicBytes_.clear();
+  SDL_RWops* rw = readContentFile(track->file().string(), musicBytes_)
+                      ? SDL_RWFromConstMem(musicBytes_.data(), int(musicBytes_.size()))
+                      : nullptr;
+  if (!rw) SDL_SetError("cannot read the file");
+  Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
   if (!music) {
     track->markRefused();
     Log::warning("Audio: could not play music '" + track->file().string() + "' (" +

@@ -22,6 +22,9 @@ struct AudioSettings {
   int frequency = 44100;     ///< output sample rate, Hz
   int outputChannels = 2;    ///< 2: stereo (panning needs it)
   int bufferSamples = 1024;  ///< device buffer in sample frames; 1024 is about 23 ms at 44100 Hz
+  /// The same on SDL's silent "dummy" driver: closing a device waits two buffers for its thread
+  /// to drain, and nobody hears the dummy one, so its buffer is short (256: about 6 ms).
+  int dummyBufferSamples = 256;
   int mixerChannels = 32;    ///< sounds that can play at once; a sound beyond that is dropped
   std::string fallbackDriver = "dummy";  ///< SDL driver tried when the default fails; empty: none
 };
@@ -141,6 +144,7 @@ class AudioSystem final : public Subsystem {
   struct MusicDeleter {
     void operator()(Mix_Music* music) const;
   };
+  std::string musicBytes_;  // the file music_ streams from (declared first: it goes after music_)
   std::unique_ptr<Mix_Music, MusicDeleter> music_;  // the piece streaming now
 };
 

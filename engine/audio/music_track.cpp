@@ -1,8 +1,7 @@
 #include "engine/audio/music_track.h"
 
-#include <system_error>
-
 #include "engine/audio/audio_clip.h"
+#include "engine/content/content_reader.h"
 #include "engine/core/log.h"
 
 namespace dq {
@@ -12,8 +11,7 @@ MusicTrack::MusicTrack(std::string name, std::filesystem::path file)
 
 std::shared_ptr<MusicTrack> MusicTrack::load(const std::filesystem::path& file, std::string name) {
   if (name.empty()) name = file.stem().string();
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) {
+  if (!contentFileExists(file.string())) {
     Log::warning("Audio: could not find music '" + file.string() + "'; playing silence");
     return std::make_shared<MusicTrack>(std::move(name), std::filesystem::path());
   }

@@ -649,21 +649,6 @@ bool parseAndRead(std::string_view text, const std::string& source, AssetLibrary
 
 }  // namespace
 
-bool readContentFile(const std::string& path, std::string& text) {
-  // One read of the whole file: a character at a time costs milliseconds on a large scene. A
-  // folder opens too, and reports an end far beyond any file: only regular files are read.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  text.resize(size_t(size));
-  in.seekg(0);
-  in.read(text.data(), size);
-  return in.gcount() == size;
-}
-
 bool readSceneText(std::string_view text, const std::string& source, AssetLibrary& assets,
                    SceneDesc& out, std::string& error) {
   out = SceneDesc{};

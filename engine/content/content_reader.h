@@ -21,7 +21,11 @@ bool readSceneText(std::string_view text, const std::string& source, AssetLibrar
 bool readPrefabText(std::string_view text, const std::string& source, AssetLibrary& assets,
                     std::string& name, ObjectDesc& root, std::string& error);
 
-/// The whole file at `path` as text; false if it cannot be read.
+/// The whole file at `path` as text; false if it cannot be read. Every content file (scenes,
+/// prefabs, images, fonts, models, sounds, music) is read through this one function, with SDL_RWops,
+/// so on Android the same paths read from inside the app's package (engine/content/content_file.cpp).
 bool readContentFile(const std::string& path, std::string& text);
+/// True when `path` names a content file that readContentFile can open.
+bool contentFileExists(const std::string& path);
 
 }  // namespace dq

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __ANDROID__
+#include <SDL_filesystem.h>  // on Android dq_core links SDL2 (docs/android.md)
+#endif
+
 namespace dq {
 namespace {
 
@@ -42,6 +46,14 @@ void setError(std::string* error, std::string text) {
 
 std::filesystem::path resolveDataDir(const std::optional<std::string>& override) {
   if (override && !override->empty()) return *override;
+#ifdef __ANDROID__
+  // The app's own internal storage (/data/data/<package>/files/...): there is no XDG there.
+  if (char* pref = SDL_GetPrefPath("deepquad", kAppFolder)) {
+    std::filesystem::path dir(pref);
+    SDL_free(pref);
+    return dir;
+  }
+#endif
   // Relative values of XDG_DATA_HOME are invalid by the base-directory rules and are ignored.
   if (auto xdg = envValue("XDG_DATA_HOME"); xdg && std::filesystem::path(*xdg).is_absolute()) {
     return std::filesystem::path(*xdg) / kAppFolder;

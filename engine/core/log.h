@@ -2,6 +2,7 @@
 // Debug log: info, warning and error lines to stderr, to a log file, and to in-memory listeners.
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,8 +22,15 @@ class Log {
   static void error(std::string_view line);
   static void write(LogLevel level, std::string_view line);
 
-  /// Also append every line to this file (empty path: stop). Returns false if it cannot be opened.
-  static bool openFile(const std::string& path);
+  /// Past this size the log file is rotated: the full file becomes the previous one (log.txt ->
+  /// log.1.txt, replacing an older one) and a new file starts.
+  static constexpr long kRotateBytes = 5L * 1024 * 1024;
+  /// Also append every line to this file, each after its local date and time ("2026-05-01
+  /// 14:03:07.250 "), rotating it past `rotateBytes` (at open and while writing). Empty path:
+  /// stop. Returns false if it cannot be opened.
+  static bool openFile(const std::string& path, long rotateBytes = kRotateBytes);
+  /// Where `path` goes when it is rotated: "dir/log.txt" -> "dir/log.1.txt".
+  static std::string previousFile(const std::string& path);
   static void closeFile();
   /// Echo to stderr (on by default; tests turn it off to keep their output short).
   static void setEchoToStderr(bool on);

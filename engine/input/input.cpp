@@ -17,6 +17,25 @@ static_assert(int(GamepadButton::Start) == SDL_CONTROLLER_BUTTON_START);
 
 namespace {
 Input* gCurrent = nullptr;
+
+// The keycode a US keyboard has at the key's place: W A S D stay the block under the left hand on
+// AZERTY (Z Q S D printed on it), QWERTZ and every other layout.
+int32_t keyAtPlace(const SDL_Keysym& key) {
+  const SDL_Scancode sc = key.scancode;
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return SDLK_a + (sc - SDL_SCANCODE_A);
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return SDLK_1 + (sc - SDL_SCANCODE_1);
+  switch (sc) {
+    case SDL_SCANCODE_0: return SDLK_0;
+    case SDL_SCANCODE_RETURN: return SDLK_RETURN;
+    case SDL_SCANCODE_ESCAPE: return SDLK_ESCAPE;
+    case SDL_SCANCODE_BACKSPACE: return SDLK_BACKSPACE;
+    case SDL_SCANCODE_TAB: return SDLK_TAB;
+    case SDL_SCANCODE_SPACE: return SDLK_SPACE;
+    default:
+      // Arrows, Ctrl, Shift, F1.. are the same on every layout; punctuation is bound to nothing.
+      return key.sym;
+  }
+}
 // SDL marks mouse events it made up from touches, and touches made up from the mouse, with these
 // ids; the real event of the other kind arrives as well, so the made-up ones are dropped.
 constexpr uint32_t kTouchMouseId = 0xFFFFFFFFu;
@@ -130,10 +149,10 @@ void Input::handleSdlEvent(const SDL_Event& e) {
       return;
     }
     case SDL_KEYDOWN:
-      if (!e.key.repeat) keyDown(e.key.keysym.sym);
+      if (!e.key.repeat) keyDown(keyAtPlace(e.key.keysym));
       return;
     case SDL_KEYUP:
-      keyUp(e.key.keysym.sym);
+      keyUp(keyAtPlace(e.key.keysym));
       return;
     case SDL_CONTROLLERDEVICEADDED: {
       if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;

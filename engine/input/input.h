@@ -77,7 +77,9 @@ class Input final : public Subsystem {
   void pointerUp(int id, glm::vec2 px);
   /// Right or middle mouse button (the left one is pointer 0).
   void mouseButton(MouseButton button, bool down);
-  /// A key by SDL keycode (SDLK_SPACE, SDLK_a, ...).
+  /// A key by SDL keycode (SDLK_SPACE, SDLK_a, ...). SDL key events are read by the key's place
+  /// (scancode), named by the keycode a US keyboard has there, so bindings follow the key's
+  /// position whatever the layout.
   void keyDown(int32_t keycode);
   void keyUp(int32_t keycode);
   /// Gamepad `pad` (SDL joystick instance id) axis value: sticks -1..1 (y down positive, as SDL

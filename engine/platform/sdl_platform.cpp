@@ -28,6 +28,8 @@ std::string sdlError() {
 
 }  // namespace
 
+const char* SdlPlatform::contextName() { return kGlName; }
+
 std::unique_ptr<SdlPlatform> SdlPlatform::create(const WindowOptions& options, std::string& error,
                                                  PlatformFailure* failure) {
   PlatformFailure unused;
@@ -65,6 +67,15 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const WindowOptions& options, s
     return nullptr;
   }
   p->fullscreen_ = options.fullscreen;
+  if (!options.icon.rgba.empty()) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(options.icon.rgba.data()), options.icon.width, options.icon.height, 32,
+        options.icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+      SDL_SetWindowIcon(p->window_, icon);  // SDL keeps a copy
+      SDL_FreeSurface(icon);
+    }
+  }
   p->context_ = SDL_GL_CreateContext(p->window_);
   if (!p->context_) {
     error = std::string(kGlName) + " context not available: " + sdlError() +

@@ -38,6 +38,7 @@ struct WindowOptions {
   /// frames are paced to this many per second; 0: as fast as they come.
   double pacedFrameRate = 60.0;
   std::string title = "deepquad";
+  Image icon;  ///< the window's icon (RGBA rows from the top); none when empty
 };
 
 /// Why create() failed.
@@ -55,6 +56,8 @@ class SdlPlatform {
   /// which step failed in `failure` when given.
   static std::unique_ptr<SdlPlatform> create(const WindowOptions& options, std::string& error,
                                              PlatformFailure* failure = nullptr);
+  /// The context this build asks for: "OpenGL 3.3 core", or "OpenGL ES 3.0" with DQ_GLES.
+  static const char* contextName();
   ~SdlPlatform();
   SdlPlatform(const SdlPlatform&) = delete;  // deleted on purpose: owns the window and context
   SdlPlatform& operator=(const SdlPlatform&) = delete;

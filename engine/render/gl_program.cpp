@@ -7,9 +7,9 @@ namespace dq {
 
 std::string_view glslPreamble() {
 #if defined(DQ_GLES)
-  return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+  return kGlslEsPreamble;
 #else
-  return "#version 330 core\n";
+  return kGlslCorePreamble;
 #endif
 }
 

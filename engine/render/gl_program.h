@@ -9,6 +9,9 @@
 
 namespace dq {
 
+/// The two preambles; the shader check (tests/engine/render/shader_export.cpp) compiles with both.
+inline constexpr std::string_view kGlslCorePreamble = "#version 330 core\n";
+inline constexpr std::string_view kGlslEsPreamble = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 /// "#version 330 core" on desktop; "#version 300 es" with precision lines when built with DQ_GLES.
 std::string_view glslPreamble();
 

@@ -185,11 +185,10 @@ std::shared_ptr<Mesh> loadMeshAsset(const fs::path& contentDir, const std::strin
     MeshData data;
     std::string err;
     fs::path tried = obj;
-    std::error_code ec;
-    if (fs::exists(obj, ec)) {
+    if (contentFileExists(obj.string())) {
       if (ObjReader::readFile(obj.string(), data, err))
         return std::make_shared<Mesh>(name, std::move(data));
-    } else if (fs::exists(desc, ec)) {
+    } else if (contentFileExists(desc.string())) {
       tried = desc;
       std::string text;
       if (!readText(desc, text)) {
@@ -369,8 +368,7 @@ std::shared_ptr<Sprite> loadSpriteAsset(const fs::path& contentDir, const std::s
                                         const TextureLookup& textures) {
   const fs::path file = contentDir / "sprites" / (name + ".json");
   std::string text;
-  std::error_code ec;
-  if (fs::exists(file, ec) && readText(file, text)) {
+  if (readText(file, text)) {
     json j = json::parse(text, nullptr, false);
     if (!j.is_discarded() && j.is_object() && j.contains("texture") && j["texture"].is_string()) {
       auto tex = textures(j["texture"].get<std::string>());

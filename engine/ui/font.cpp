@@ -10,6 +10,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/content/content_reader.h"
 #include "engine/core/log.h"
 
 // Both are header-only; STBTT_STATIC keeps the TrueType reader private to this file. Its asserts
@@ -317,12 +318,11 @@ std::shared_ptr<Font> Font::fromTrueType(std::string name, std::vector<uint8_t> 
 }
 
 std::shared_ptr<Font> Font::loadFile(const std::filesystem::path& path, std::string name) {
-  std::string error;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string error, text;
+  if (!readContentFile(path.string(), text)) {
     error = "cannot be opened";
   } else {
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes(text.begin(), text.end());
     if (auto font = fromTrueType(name, std::move(bytes), error)) return font;
   }
   Log::warning("Font '" + path.string() + "': " + error + "; using the built-in font");

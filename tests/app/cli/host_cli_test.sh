@@ -61,5 +61,56 @@ check "headless with frames: exit 0, the log file written" 0 "" \
   "$bin" --headless --quiet --data-dir "$work/d3" --scene Smoke --frames 3
 if [ -s "$work/d3/log.txt" ]; then passes=$((passes + 1)); else echo "FAILED log.txt missing"; failures=$((failures + 1)); fi
 
+# The command line itself: each case is the arguments (after --headless --quiet --data-dir D), the
+# exit code, and a pattern its first output line must match; a usage error prints that one line.
+mkdir -p "$work/folder"
+while IFS='|' read -r args want pattern; do
+  [ -z "$args" ] && continue
+  read -r -a argv <<< "$args"
+  out=$("$bin" --headless --quiet --data-dir "$work/d4" "${argv[@]}" 2>&1)
+  code=$?
+  lines=$(printf '%s\n' "$out" | grep -c .)
+  if [ "$code" -ne "$want" ] || ! printf '%s\n' "$out" | head -1 | grep -Eq -- "$pattern" ||
+     { [ "$want" -eq 2 ] && [ "$lines" -ne 1 ]; }; then
+    echo "FAILED '$args': exit $code (wanted $want), $lines lines, wanted /$pattern/:"; printf '%s\n' "$out" | head -5
+    failures=$((failures + 1))
+  else
+    passes=$((passes + 1))
+  fi
+done <<TABLE
+--version|0|^deepquad [0-9]+\.[0-9]+ \(git ([0-9a-f]+(-modified)?|unknown)\)\$
+--frames -5|2|^deepquad: --frames: expected a whole number of frames, 0 or more; got '-5'
+--frames 2.5|2|^deepquad: --frames: expected a whole number
+--frames|2|^deepquad: --frames: .*missing
+--resolution 1280x720abc|2|^deepquad: --resolution: expected WxH, each 1 to 16384, e.g. 1280x720; got '1280x720abc'
+--resolution 0x720|2|^deepquad: --resolution: expected WxH
+--dt 0|2|^deepquad: --dt: expected seconds from 0.0001 to 1, e.g. 0.0166667; got '0'
+--dt 1e309|2|^deepquad: --dt: expected seconds from 0.0001 to 1
+--dt abc|2|^deepquad: --dt: expected seconds
+--quality medium|2|^deepquad: --quality: expected low, high or auto; got 'medium'
+--autopilot -1|2|^deepquad: --autopilot: expected a seed from 0 to 4294967295
+--no-such-flag|2|^deepquad: .*--no-such-flag
+--screenshot x.png --frames 1|2|^deepquad: --screenshot needs a window
+--script $work/folder|2|^cannot read script .*folder
+--scene Nowhere --frames 1|2|^scene 'Nowhere' is not in the scene list; the scenes are: .*Smoke
+--content $work/folder --frames 1|2|^deepquad: no content folder \(scenes/scenes.json\) in: $work/folder; give one with --content DIR
+--scene Smoke --frames 0|0|
+--scene Smoke --dt 1 --frames 2|0|
+TABLE
+help=$("$bin" --help)
+for word in 'Exit codes:' SDL_VIDEODRIVER SDL_AUDIODRIVER XDG_DATA_HOME log.txt --version; do
+  if printf '%s\n' "$help" | grep -qF -- "$word"; then passes=$((passes + 1)); else
+    echo "FAILED --help does not name $word"; failures=$((failures + 1)); fi
+done
+# A window asked for where there is no display says so, instead of running on the offscreen driver.
+out=$(env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY "$bin" --quiet --data-dir "$work/d5" --frames 1 2>&1)
+code=$?
+if [ "$code" -eq 2 ] && printf '%s\n' "$out" | grep -q "no display"; then passes=$((passes + 1)); else
+  echo "FAILED no display: exit $code: $out"; failures=$((failures + 1)); fi
+# The log: the header line first, every line after its time.
+first=$(head -1 "$work/d3/log.txt")
+if printf '%s\n' "$first" | grep -Eq '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:.]{12} deepquad [0-9.]+ \(git .*\), Linux, renderer none \(headless\), data folder .*d3, content '; then
+  passes=$((passes + 1)); else echo "FAILED log header: $first"; failures=$((failures + 1)); fi
+
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

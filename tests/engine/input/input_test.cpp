@@ -132,6 +132,36 @@ TEST_F(InputTest, ReleaseAllLetsGoOfEverything) {
   EXPECT_FALSE(input.mouseButtonHeld(MouseButton::Right));
 }
 
+// On AZERTY the key under the left hand's middle finger prints Z and the one left of it Q: the
+// game reads places, so they still throttle and steer as W and A do on a US keyboard.
+TEST_F(InputTest, KeysAreReadByTheirPlaceNotTheirLayout) {
+  struct Case {
+    SDL_Scancode place;
+    SDL_Keycode printed;
+    const char* axis;
+    float want;
+  };
+  const Case cases[] = {
+      {SDL_SCANCODE_W, SDLK_z, "Vertical", 1.0f},     // AZERTY Z: throttle
+      {SDL_SCANCODE_A, SDLK_q, "Horizontal", -1.0f},  // AZERTY Q: steer left
+      {SDL_SCANCODE_Z, SDLK_w, "Vertical", 0.0f},     // AZERTY W (bottom row): nothing
+      {SDL_SCANCODE_Y, SDLK_z, "Vertical", 0.0f},     // QWERTZ Z: nothing
+      {SDL_SCANCODE_UP, SDLK_UP, "Vertical", 1.0f},   // arrows are the same everywhere
+  };
+  for (const Case& c : cases) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = c.place;
+    key.key.keysym.sym = c.printed;
+    input.handleSdlEvent(key);
+    frame();
+    EXPECT_FLOAT_EQ(input.controls().axis(c.axis), c.want) << SDL_GetScancodeName(c.place);
+    key.type = SDL_KEYUP;
+    input.handleSdlEvent(key);
+    frame();
+  }
+}
+
 SDL_Event mouseButton(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0) {
   SDL_Event e{};
   e.type = type;
