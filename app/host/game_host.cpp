@@ -113,6 +113,9 @@ bool GameHost::init(std::string& error) {
     else input_->controls().scriptRelease(name);
   };
   setAxis = [this](const std::string& name, float value) { input_->controls().scriptAxis(name, value); };
+  controlNames = [this](bool axes) {
+    return axes ? input_->controls().axisNames() : input_->controls().buttonNames();
+  };
   pointer = [this](int phase, float x, float y) {
     const glm::vec2 at(x, y);
     // A finger: it drives the touches, the first touch and the primary pointer alike.

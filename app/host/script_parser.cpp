@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "app/host/script_tokenizer.h"
 #include "engine/render/quality_governor.h"
@@ -449,7 +450,7 @@ class LineParser {
       case CommandKind::Axis: {
         Axis axis;
         axis.name = nameArg(next());
-        axis.value = number(next());
+        axis.value = floatNumber(next());
         finish();
         return axis;
       }
@@ -493,6 +494,15 @@ class LineParser {
     const std::optional<double> v = toDouble(token.text);
     if (!v) fail("number out of range " + quoted(token.raw));
     return *v;
+  }
+
+  // A number that is handed on as a float (an axis, a stored float): beyond the float range it
+  // would arrive as infinity, which no player's stick can hold.
+  double floatNumber(const Token& token) const {
+    const double v = number(token);
+    if (std::fabs(v) > double(std::numeric_limits<float>::max()))
+      fail("number out of float range " + quoted(token.raw) + " (at most 3.4e38)");
+    return v;
   }
 
   // SCENE, KEY, NAME, FILE, TEXT: a plain word or a quoted text.
@@ -541,7 +551,7 @@ class LineParser {
         break;
       }
       case PrefType::Float:
-        prefs.value = number(value);
+        prefs.value = floatNumber(value);
         break;
       case PrefType::String:
         prefs.value = nameArg(value);

@@ -295,6 +295,8 @@ TEST(ScriptParser, RejectsBadLinesWithAClearMessage) {
       {"prefs-set int K 3000000000", "prefs-set int needs a 32-bit integer VALUE"},
       {"prefs-set int K", "prefs-set needs int|float|string KEY VALUE"},
       {"prefs-set float K x", "prefs-set needs a number, got 'x'"},
+      {"prefs-set float K -1e39", "number out of float range '-1e39'"},
+      {"axis \"Mouse X\" 1e39", "number out of float range '1e39'"},
       {"prefs-set string K (1, 2)", "expected a name or \"text\", got '(1, 2)'"},
       {"load", "load needs SCENE"},
       {"load a\"b c\"", "expected a name or \"text\""},
