@@ -724,6 +724,13 @@ ParseResult parseScript(std::string_view text) {
     const size_t newline = text.find('\n', pos);
     const size_t end = newline == std::string_view::npos ? text.size() : newline;
     ++lineNumber;
+    // Tokens cost some 80 bytes each: a 16 MiB line of "x x x ..." would take a gigabyte.
+    if (end - pos > kMaxScriptLine) {
+      result.errors.push_back({lineNumber, "line longer than " + std::to_string(kMaxScriptLine) + " bytes"});
+      if (newline == std::string_view::npos) break;
+      pos = newline + 1;
+      continue;
+    }
     TokenizeResult tokens = tokenizeLine(text.substr(pos, end - pos));
     if (!tokens.ok()) {
       result.errors.push_back({lineNumber, std::move(tokens.error)});

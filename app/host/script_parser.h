@@ -204,6 +204,8 @@ struct ParseResult {
 
 /// Parses a whole script (lines end in "\n" or "\r\n"; a leading UTF-8 byte order mark is skipped).
 /// Never throws on bad input and takes time linear in its size.
+/// The longest line a script may have, in bytes; a longer one is an error of its own.
+inline constexpr size_t kMaxScriptLine = 64 * 1024;
 ParseResult parseScript(std::string_view text);
 
 /// Parses a REF written as one word (`/A/"B C":Type.x`); nullopt and a message in `error` if bad.

@@ -394,6 +394,20 @@ TEST(ScriptParser, ReportsEveryBadLineWithItsNumberAndKeepsTheGoodOnes) {
   EXPECT_EQ(r.script[2].kind, CommandKind::Quit);
 }
 
+// A line beyond the limit is refused before it is split into tokens (a 16 MiB line of one-letter
+// words would take about a gigabyte as tokens); the line at the limit still parses.
+TEST(ScriptParser, ALineBeyondTheLimitIsAnErrorOfItsOwn) {
+  const std::string atLimit = "prefs-set string K \"" + std::string(kMaxScriptLine - 21, 'a') + "\"";
+  ASSERT_EQ(atLimit.size(), kMaxScriptLine);
+  std::string words;
+  while (words.size() <= 16u << 20) words += "x ";
+  const ParseResult r = parseScript(atLimit + "\n" + words + "\nframes 1");
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_EQ(r.errors[0].text(), "line 2: line longer than 65536 bytes");
+  ASSERT_EQ(r.script.size(), 2u);
+  EXPECT_EQ(r.script[1].line, 3);
+}
+
 TEST(ScriptParser, EmptyAndCommentOnlyScriptsAreValid) {
   for (const char* text : {"", "\n\n", "# nothing yet\n   # still nothing\n\t\n"}) {
     const ParseResult r = parseScript(text);
