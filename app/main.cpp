@@ -12,6 +12,7 @@
 #include "app/host/game_host.h"
 #include "app/host/script_parser.h"
 #include "app/host/script_runner.h"
+#include "app/host/soak_runner.h"
 #include "engine/platform/sdl_platform.h"
 #include "game/combat/damage_manager.h"
 #include "game/core/manager.h"
@@ -94,14 +95,26 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"low", "high", "auto"}))
       ->default_str("auto");
   app.add_flag("--quiet", quiet, "Keep the debug log off stderr (it still goes to log.txt)");
-  uint32_t autopilotSeed = 1;
+  std::string autopilotArg = "1";
   auto* autopilotOption =
-      app.add_option("--autopilot", autopilotSeed,
+      app.add_option("--autopilot", autopilotArg,
                      "Let the seeded autopilot play the level (default seed 1; without --scene it starts "
-                     "in GamePlay; headless it quits when the level has ended)")
+                     "in GamePlay; headless it quits when the level has ended). \"random\": seeded random "
+                     "input instead, and headless the soak over every level (--soak-*)")
           ->expected(0, 1)
-          ->default_str("1");
+          ->default_str("1")
+          ->check([](const std::string& v) {
+            unsigned long n = 0;
+            return v == "random" || (std::sscanf(v.c_str(), "%lu", &n) == 1 && n <= 0xffffffffUL &&
+                                     v.find_first_not_of("0123456789") == std::string::npos)
+                       ? std::string()
+                       : std::string("expected a seed (a whole number) or random");
+          });
+  dq::host::SoakOptions soak;
+  soak.addTo(app);
   CLI11_PARSE(app, argc, argv);
+  const bool randomInput = autopilotArg == "random";
+  const uint32_t autopilotSeed = randomInput ? 1u : uint32_t(std::stoul(autopilotArg));
   int width = 1280, height = 720;
   char x = 0;
   std::sscanf(resolution.c_str(), "%d%c%d", &width, &x, &height);
@@ -168,7 +181,14 @@ int main(int argc, char** argv) {
   if (headless) host.stopOnSignals();
 
   int code = 0;
-  if (autopilot) host.autopilot().set(dq::host::AutopilotDriver::Mode::Play, autopilotSeed);
+  if (autopilot && randomInput && headless && script.empty() && frames < 0) {
+    code = dq::host::runSoak(host, soak);
+    host.shutdown();
+    return code;
+  }
+  if (autopilot)
+    host.autopilot().set(randomInput ? dq::host::AutopilotDriver::Mode::Random : dq::host::AutopilotDriver::Mode::Play,
+                         randomInput ? soak.seed : autopilotSeed);
   if (autopilot && headless && script.empty() && frames < 0) {
     // Until a result panel has been up for a moment (the level's own countdown ends every run).
     const game::Manager* m = game::Manager::Instance();

@@ -269,7 +269,7 @@ constexpr std::array<CommandInfo, 22> kCommands{{
     {"release", CommandKind::Release, "NAME"},
     {"axis", CommandKind::Axis, "NAME VALUE"},
     {"pointer", CommandKind::Pointer, "down|move|up X Y"},
-    {"autopilot", CommandKind::Autopilot, "on [SEED] | hunt [SEED] | idle | off"},
+    {"autopilot", CommandKind::Autopilot, "on [SEED] | hunt [SEED] | random [SEED] | idle | off"},
     {"expect", CommandKind::Expect, "QUERY OP VALUE [TOLERANCE]"},
     {"print", CommandKind::Print, "QUERY"},
     {"screenshot", CommandKind::Screenshot, "FILE"},
@@ -582,8 +582,10 @@ class LineParser {
   Payload parseAutopilot() {
     Autopilot autopilot;
     const Token& mode = next();
-    if (mode.raw == "on" || mode.raw == "hunt") {
-      autopilot.mode = mode.raw == "on" ? AutopilotMode::On : AutopilotMode::Hunt;
+    if (mode.raw == "on" || mode.raw == "hunt" || mode.raw == "random") {
+      autopilot.mode = mode.raw == "on"     ? AutopilotMode::On
+                       : mode.raw == "hunt" ? AutopilotMode::Hunt
+                                            : AutopilotMode::Random;
       if (!atEnd()) {
         const Token& seed = next();
         const std::optional<std::int32_t> v = intWord(seed);
@@ -595,7 +597,7 @@ class LineParser {
     } else if (mode.raw == "off") {
       autopilot.mode = AutopilotMode::Off;
     } else {
-      fail("autopilot needs on, hunt, idle or off, got " + quoted(mode.raw));
+      fail("autopilot needs on, hunt, random, idle or off, got " + quoted(mode.raw));
     }
     finish();
     return autopilot;

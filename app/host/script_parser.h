@@ -121,9 +121,9 @@ struct Pointer {
 };
 
 /// What autopilot does: play to win, play for the enemies only, only press START, or let go.
-enum class AutopilotMode { On, Hunt, Idle, Off };
+enum class AutopilotMode { On, Hunt, Idle, Off, Random };
 
-/// Payload of autopilot: on [SEED] | hunt [SEED] | idle | off.
+/// Payload of autopilot: on [SEED] | hunt [SEED] | random [SEED] | idle | off.
 struct Autopilot {
   AutopilotMode mode = AutopilotMode::On;
   std::uint32_t seed = 1;  ///< on and hunt only; default 1

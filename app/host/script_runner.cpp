@@ -638,6 +638,7 @@ bool ScriptRunner::runCommand(const Command& c) {
       host_.autopilot().set(a.mode == AutopilotMode::On     ? Mode::Play
                             : a.mode == AutopilotMode::Hunt ? Mode::Hunt
                             : a.mode == AutopilotMode::Idle ? Mode::Idle
+                            : a.mode == AutopilotMode::Random ? Mode::Random
                                                             : Mode::Off,
                             a.seed);
       return true;

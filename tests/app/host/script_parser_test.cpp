@@ -120,9 +120,9 @@ std::string describe(const Command& c) {
     }
     case CommandKind::Autopilot: {
       const auto& k = c.as<Autopilot>();
-      static const char* const kModes[] = {"on", "hunt", "idle", "off"};
+      static const char* const kModes[] = {"on", "hunt", "idle", "off", "random"};
       out += std::string(" ") + kModes[static_cast<int>(k.mode)];
-      if (k.mode == AutopilotMode::On || k.mode == AutopilotMode::Hunt)
+      if (k.mode == AutopilotMode::On || k.mode == AutopilotMode::Hunt || k.mode == AutopilotMode::Random)
         out += " seed=" + std::to_string(k.seed);
       break;
     }
@@ -203,6 +203,7 @@ TEST(ScriptParser, ParsesEveryCommand) {
       {"autopilot on", "autopilot on seed=1"},
       {"autopilot on 17", "autopilot on seed=17"},
       {"autopilot hunt 3", "autopilot hunt seed=3"},
+      {"autopilot random 9", "autopilot random seed=9"},
       {"autopilot idle", "autopilot idle"},
       {"autopilot off", "autopilot off"},
       {"print frame", "print frame"},
@@ -315,12 +316,12 @@ TEST(ScriptParser, RejectsBadLinesWithAClearMessage) {
       {"axis \"Mouse X\" fast", "axis needs a number, got 'fast'"},
       {"pointer tap 1 2", "pointer needs down, move or up, got 'tap'"},
       {"pointer down 1", "pointer needs down|move|up X Y"},
-      {"autopilot", "autopilot needs on [SEED] | hunt [SEED] | idle | off"},
-      {"autopilot fly", "autopilot needs on, hunt, idle or off, got 'fly'"},
+      {"autopilot", "autopilot needs on [SEED] | hunt [SEED] | random [SEED] | idle | off"},
+      {"autopilot fly", "autopilot needs on, hunt, random, idle or off, got 'fly'"},
       {"autopilot hunt x", "autopilot hunt needs a SEED from 0 up, got 'x'"},
       {"autopilot on -3", "autopilot on needs a SEED from 0 up, got '-3'"},
       {"autopilot on 1.5", "autopilot on needs a SEED from 0 up, got '1.5'"},
-      {"autopilot idle 2", "too many arguments at '2' (usage: autopilot on [SEED] | hunt [SEED] | idle | off)"},
+      {"autopilot idle 2", "too many arguments at '2' (usage: autopilot on [SEED] | hunt [SEED] | random [SEED] | idle | off)"},
       {"screenshot", "screenshot needs FILE"},
       {"focus away", "focus needs lost or gained, got 'away'"},
       {"focus lost now", "too many arguments at 'now'"},
