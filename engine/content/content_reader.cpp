@@ -681,6 +681,25 @@ class DuplicateKeys {
   std::string duplicate_;
 };
 
+}  // namespace
+
+std::string oneLineMessage(std::string message) {
+  if (std::none_of(message.begin(), message.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+    return message;
+  std::string out;
+  for (char c : message) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20) out += c;
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else out += "\\x" + std::string(1, "0123456789abcdef"[u >> 4]) + "0123456789abcdef"[u & 15];
+  }
+  return out;
+}
+
+namespace {
+
 template <class Fn>
 bool parseAndRead(std::string_view text, const std::string& source, AssetLibrary& assets,
                   std::string& error, Fn&& read) {
@@ -693,9 +712,9 @@ bool parseAndRead(std::string_view text, const std::string& source, AssetLibrary
       return false;
     }
     if (read(reader, j)) return true;
-    error = std::move(reader.error());
+    error = oneLineMessage(std::move(reader.error()));
   } catch (const nlohmann::json::exception& e) {
-    error = source + ": " + jsonMessage(e);
+    error = oneLineMessage(source + ": " + jsonMessage(e));
   }
   return false;
 }

@@ -437,8 +437,10 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& file) {
     memory->values_ = std::move(salvaged);
     return memory;
   }
-  for (auto& [key, entry] : salvaged)
-    std::visit([&](const auto& v) { s->set(key, v); }, entry.value);
+  for (auto& row : salvaged) {
+    const std::string& key = row.first;  // named: a structured binding cannot be captured
+    std::visit([&](const auto& v) { s->set(key, v); }, row.second.value);
+  }
   s->commitPending();
   Log::warning(head + " is unusable (" + first.reason + "); moved it to " + quotedPath(moved) +
                " and started a fresh store" + carried);

@@ -15,6 +15,13 @@ bool decodeImage(const uint8_t* bytes, size_t size, Image& out, std::string& err
     return false;
   }
   int w = 0, h = 0, channels = 0;
+  // The header's size first: a few bytes of TGA or PSD may claim gigabytes of pixels, which
+  // the decoder would allocate before it finds the data missing.
+  if (stbi_info_from_memory(bytes, int(size), &w, &h, &channels) && (w > kMaxImageSide || h > kMaxImageSide)) {
+    error = "image of " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
+            std::to_string(kMaxImageSide) + " on a side";
+    return false;
+  }
   stbi_uc* data = stbi_load_from_memory(bytes, int(size), &w, &h, &channels, 4);
   if (!data) {
     const char* why = stbi_failure_reason();

@@ -165,6 +165,8 @@ std::vector<BadFile> badFiles() {
       {"the same, named by a prefab the scene places", R"({"objects": [{"prefab": "Launcher"}]})",
        "Launcher.json: /Launcher: ContentProbe.spawn: prefab 'SlowShot' cannot be spawned: SlowShot.json: "
        "/SlowShot: ContentProbe.speed: expected a float, got text"},
+      {"line break in a name", "{\"objects\": [{\"name\": \"A\\nB\", \"tag\": \"Nope\"}]}",
+       "bad.json: /A\\nB: unknown tag 'Nope'"},
       {"repeated key in a prefab's root", R"({"objects": [{"prefab": "Twice"}]})",
        "bad.json: objects[0]: prefab 'Twice': Twice.json: duplicate key \"name\" in \"root\""},
       {"unknown top key", R"({"objcts": []})",
