@@ -66,11 +66,20 @@ GameHost::~GameHost() { shutdown(); }
 bool GameHost::init(std::string& error) {
   Log::setEchoToStderr(!options_.quiet);
   dataDir_ = resolveDataDir(options_.dataDir);
+  // A folder that is there but refuses writes (a read-only disk) is played from: the store reads
+  // the saves it holds and says, once, that changes are not kept. No log file can be written
+  // there, so that goes without its own warning.
+  bool writable = true;
   if (!ensureDataDir(dataDir_, &error)) {
-    error = "data folder " + dataDir_.string() + " cannot be used: " + error;
-    return false;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dataDir_, ec)) {
+      error = "data folder " + dataDir_.string() + " cannot be used: " + error;
+      return false;
+    }
+    writable = false;
+    error.clear();
   }
-  if (!Log::openFile((dataDir_ / "log.txt").string()))
+  if (writable && !Log::openFile((dataDir_ / "log.txt").string()))
     Log::warning("cannot write the log file " + (dataDir_ / "log.txt").string());
   AnalyticsService::instance().open(dataDir_ / AnalyticsService::kFileName);
   TrustedClock::instance().open(dataDir_ / TrustedClock::kFileName);

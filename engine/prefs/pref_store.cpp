@@ -396,6 +396,8 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& file) {
     if (Opener::attach(*s, file.string(), Opener::Mode::Alone).failure == Failure::None) {
       Log::warning(head + " cannot be shared (" + first.reason +
                    "); opened it for this process alone");
+      // Most likely the disk is full: a refused commit is that same trouble, already told.
+      s->commitFailing_ = true;
       return s;
     }
     Opener::detach(*s);
