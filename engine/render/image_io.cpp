@@ -3,15 +3,41 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/content/content_reader.h"
 
 namespace dq {
 
+namespace {
+
+// A PNG's chunks each state their length; the decoder grows its buffer to what an image-data chunk
+// claims before it reads it, so a damaged length asks for a gigabyte. A PNG whose chunks do not fit
+// in the bytes there are is refused before it is decoded.
+bool pngChunksFit(const uint8_t* bytes, size_t size) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (size < 8 || !std::equal(kSignature, kSignature + 8, bytes)) return true;  // not a PNG
+  size_t at = 8;
+  while (size - at >= 12) {
+    const uint32_t length = uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+                            uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]);
+    if (length > size - at - 12) return false;
+    if (std::equal(bytes + at + 4, bytes + at + 8, "IEND")) return true;
+    at += 12 + size_t(length);
+  }
+  return true;  // ends without IEND: the decoder says so
+}
+
+}  // namespace
+
 bool decodeImage(const uint8_t* bytes, size_t size, Image& out, std::string& error) {
   if (size == 0 || size > size_t(INT32_MAX)) {
     error = "empty or oversized image data";
+    return false;
+  }
+  if (!pngChunksFit(bytes, size)) {
+    error = "cannot decode image: a PNG chunk is longer than the file";
     return false;
   }
   int w = 0, h = 0, channels = 0;
