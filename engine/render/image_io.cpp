@@ -43,9 +43,11 @@ bool decodeImage(const uint8_t* bytes, size_t size, Image& out, std::string& err
   int w = 0, h = 0, channels = 0;
   // The header's size first: a few bytes of TGA or PSD may claim gigabytes of pixels, which
   // the decoder would allocate before it finds the data missing.
-  if (stbi_info_from_memory(bytes, int(size), &w, &h, &channels) && (w > kMaxImageSide || h > kMaxImageSide)) {
+  if (stbi_info_from_memory(bytes, int(size), &w, &h, &channels) &&
+      (w > kMaxImageSide || h > kMaxImageSide || int64_t(w) * h > kMaxImagePixels)) {
     error = "image of " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
-            std::to_string(kMaxImageSide) + " on a side";
+            (w > kMaxImageSide || h > kMaxImageSide ? std::to_string(kMaxImageSide) + " on a side"
+                                                    : std::to_string(kMaxImagePixels) + " pixels");
     return false;
   }
   stbi_uc* data = stbi_load_from_memory(bytes, int(size), &w, &h, &channels, 4);

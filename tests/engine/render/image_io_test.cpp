@@ -22,13 +22,19 @@ std::vector<uint8_t> tga(int w, int h, size_t pixels) {
 }
 
 TEST(ImageIo, AHeaderClaimingMoreThanTheLargestSideIsRefusedUnread) {
-  for (const auto& [w, h] : {std::pair{30000, 2}, std::pair{2, 8193}, std::pair{65535, 65535}}) {
-    SCOPED_TRACE(testing::Message() << w << " x " << h);
-    const std::vector<uint8_t> bytes = tga(w, h, 16);
+  struct Case {
+    int w, h;
+    const char* why;
+  };
+  for (const Case& c : {Case{30000, 2, "more than 8192 on a side"}, Case{2, 8193, "more than 8192 on a side"},
+                        Case{65535, 65535, "more than 8192 on a side"},
+                        Case{8192, 7700, "more than 16777216 pixels"}}) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+    const std::vector<uint8_t> bytes = tga(c.w, c.h, 16);
     Image image;
     std::string error;
     EXPECT_FALSE(decodeImage(bytes.data(), bytes.size(), image, error));
-    EXPECT_NE(error.find("more than 8192 on a side"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.why), std::string::npos) << error;
     EXPECT_TRUE(image.rgba.empty());
   }
 }
