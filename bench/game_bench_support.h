@@ -2,11 +2,17 @@
 // What the benchmarks that run the real game share: the host set up for measuring, keeping every
 // vehicle alive, and counting live objects by tag.
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/host/game_host.h"
+#include "engine/platform/sdl_platform.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/world.h"
 #include "game/combat/damage_manager.h"
 
@@ -24,6 +30,28 @@ inline host::HostOptions hostOptions(const std::string& dataDir) {
   ho.dt = 1.0 / 60.0;
   ho.quiet = true;
   return ho;
+}
+
+/// Starts `host` and, with `window`, opens a window of `width` x `height` with vsync off, frames
+/// paced at `pacedFrameRate` (0: as fast as they draw). False after writing why, as `program`.
+inline bool startHost(host::GameHost& host, const char* program, bool window, int width, int height,
+                      double pacedFrameRate) {
+  std::string error;
+  if (!host.init(error)) {
+    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+    return false;
+  }
+  if (!window) return true;
+  WindowOptions options;
+  options.width = width;
+  options.height = height;
+  options.vsync = false;
+  options.pacedFrameRate = pacedFrameRate;
+  if (!host.openWindow(options, error)) {
+    std::fprintf(stderr, "%s: cannot open the window: %s\n", program, error.c_str());
+    return false;
+  }
+  return true;
 }
 
 /// A data folder of the benchmark's own in the temporary folder.
@@ -51,6 +79,29 @@ inline int countTagged(World& world, const char* tag) {
   for (GameObject* o : world.findGameObjectsWithTag(tag))
     if (!o->isPendingDestroy()) ++n;
   return n;
+}
+
+using Clock = std::chrono::steady_clock;
+
+inline double seconds(Clock::time_point from) {
+  return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+/// Runs frames until `scene` is the active scene and has run one frame; the seconds it took.
+inline double loadAndTime(host::GameHost& host, const char* scene) {
+  World& world = host.world();
+  const auto t0 = Clock::now();
+  world.loadScene(scene);
+  for (int guard = 0; guard < 10; ++guard) {
+    host.step();
+    if (world.activeScene() && world.activeScene()->name() == scene) break;
+  }
+  return seconds(t0);
+}
+
+inline double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 }  // namespace dq::bench

@@ -37,11 +37,13 @@
 
 namespace {
 
+using dq::bench::Clock;
 using dq::bench::countTagged;
 using dq::bench::damageTaken;
+using dq::bench::loadAndTime;
 using dq::bench::makeDurable;
-
-using Clock = std::chrono::steady_clock;
+using dq::bench::median;
+using dq::bench::seconds;
 
 struct Options {
   int level = 10;
@@ -84,27 +86,6 @@ bool parse(int argc, char** argv, Options& o) {
 }
 
 
-double seconds(Clock::time_point from) {
-  return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-// Runs frames until `scene` is the active scene and has run one frame; the seconds it took.
-double loadAndTime(dq::host::GameHost& host, const char* scene) {
-  dq::World& world = host.world();
-  const auto t0 = Clock::now();
-  world.loadScene(scene);
-  for (int guard = 0; guard < 10; ++guard) {
-    host.step();
-    if (world.activeScene() && world.activeScene()->name() == scene) break;
-  }
-  return seconds(t0);
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,21 +100,10 @@ int main(int argc, char** argv) {
   ho.screen = {opt.width, opt.height};
   ho.quality = *dq::parseQualityMode(opt.quality);
   dq::host::GameHost host(ho);
-  std::string error;
-  if (!host.init(error)) {
-    std::fprintf(stderr, "level_bench: %s\n", error.c_str());
+  const double paced = dq::WindowOptions{}.pacedFrameRate;  // as the game's window paces
+  if (!dq::bench::startHost(host, "level_bench", opt.window, opt.width, opt.height, paced))
     return 2;
-  }
-  if (opt.window) {
-    dq::WindowOptions window;
-    window.width = opt.width;
-    window.height = opt.height;
-    window.vsync = false;
-    if (!host.openWindow(window, error)) {
-      std::fprintf(stderr, "level_bench: cannot open the window: %s\n", error.c_str());
-      return 2;
-    }
-  }
+  std::string error;
   host.prefs().setInt(game::kCurrentLevel, opt.level);
   host.prefs().setInt(game::kVehicleNumber, opt.vehicle);
   if (!host.loadFirstScene("MainMenu", error)) {

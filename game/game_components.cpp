@@ -1,6 +1,11 @@
 #include "game/game_components.h"
 
 #include "engine/reflect/class_info.h"
+#include "game/ads/mini_game_index.h"
+#include "game/ads/more_apps_ad_icon.h"
+#include "game/ads/more_games.h"
+#include "game/ads/pop_up.h"
+#include "game/ads/rate_us.h"
 #include "game/combat/add_force_dead.h"
 #include "game/combat/add_force_traffic.h"
 #include "game/combat/battle_center.h"
@@ -28,6 +33,7 @@
 #include "game/garage/dummy_models2.h"
 #include "game/garage/dummy_models3.h"
 #include "game/garage/free_look_cam.h"
+#include "game/garage/garage_bike_name.h"
 #include "game/garage/get_sticker_color.h"
 #include "game/garage/on_custom_car1.h"
 #include "game/garage/on_custom_car2.h"
@@ -52,7 +58,14 @@
 #include "game/level/set_car_pos.h"
 #include "game/level/text_reading.h"
 #include "game/level/timer.h"
-#include "game/menus/scene_stub.h"
+#include "game/menus/level_controller.h"
+#include "game/menus/loading_dots.h"
+#include "game/menus/loadingscreen1.h"
+#include "game/menus/main_menu.h"
+#include "game/menus/main_menu_script.h"
+#include "game/menus/set_loading_on.h"
+#include "game/menus/spin_wheel.h"
+#include "game/selection/vehicle_selection_controller.h"
 #include "game/selection/vexicleselection.h"
 #include "game/ui_effects/blink_effect.h"
 #include "game/ui_effects/fps_display.h"
@@ -111,6 +124,7 @@ void registerGameComponents() {
   registry.add<CarSpecs>();
   registry.add<StickerColor>();
   registry.add<GetStickerColor>();
+  registry.add<GarageBikeName>();
   registry.add<AssignStickerColor>();
   registry.add<AssignCarColor>();
   registry.add<DummyModels>();
@@ -124,6 +138,13 @@ void registerGameComponents() {
   registry.add<VehicleSelection>();
   // Priced vehicle selection
   registry.add<vexicleselection>();
+  registry.add<VehicleSelectionController>();
+  // Level selection and loading, and the reward wheel's screen
+  registry.add<LevelController>();
+  registry.add<LoadingDots>();
+  registry.add<loadingscreen1>();
+  registry.add<SetLoadingOn>();
+  registry.add<SpinWheel>();
   // Controls
   registry.add<PlayerController>();
   registry.add<MyTouchPad>();
@@ -143,7 +164,14 @@ void registerGameComponents() {
   registry.add<ParticlesOnOff>();
 
   // Stand-in menu screens
-  registry.add<SceneStub>();
+  registry.add<MainMenu>();
+  registry.add<MainMenuScript>();
+  // Ad and promotion glue
+  registry.add<MoreAppsAdIcon>();
+  registry.add<MoreGames>();
+  registry.add<RateUS>();
+  registry.add<PopUp>();
+  registry.add<MiniGameIndex>();
 }
 
 }  // namespace game

@@ -72,8 +72,8 @@ import struct
 import zlib
 
 import scene_blocks as blocks
-from scene_blocks import (FONT, WHITE, asset, box_collider, button, comp, fill, label, mesh, obj, prefab, quad_visual,
-                          rect, ref, write_json)
+from scene_blocks import (CATALOGUE, FONT, WHITE, asset, box_collider, button, comp, fill, label, mesh, obj, prefab,
+                          quad_visual, rect, ref, vehicle_catalogue, write_json)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.normpath(os.path.join(HERE, "..", "content"))
@@ -839,6 +839,8 @@ def scene():
              fadeScript=ref("/Canvas/Fade")),
         comp("GameManager"),
     ]))
+    # The bikes wear the looks chosen in the garage; a level started straight away still has them.
+    objects.append(vehicle_catalogue())
     objects.append(obj("Sun", [comp("Light", color=[0.75, 0.9, 1.0, 1.0], intensity=1.15)], rotation=(52, -30, 0)))
     objects.append(obj("Environment", [comp("RenderSettings", ambientLight=[0.2, 0.34, 0.42, 1.0], fog=True,
                                             fogColor=[0.05, 0.26, 0.36, 1.0], fogStartDistance=25.0,
@@ -971,8 +973,10 @@ def riding_vehicle(base, n, plan):
     # Its note rises with the quad's speed, up to this model's top speed.
     root["components"].append(comp("EngineSound", clip=asset("sound", "engine_loop"), volume=0.3,
                                    topSpeed=plan["maxSpeed"]))
-    # Each quad draws its own model, in its paint and on its own tyres.
-    root["children"] = [quad_visual(n, plan["body"], "tyre%d" % n) if c["name"] == "Visual" else c
+    # Each quad draws its own model in the catalogue's shared paint and tyres of its number, so the
+    # look chosen in the garage shows in the level.
+    assert plan["body"] == CATALOGUE["carMats"][n - 1]
+    root["children"] = [quad_visual(n, plan["body"], CATALOGUE["tyreMats"][n - 1]) if c["name"] == "Visual" else c
                         for c in root["children"]]
     return p
 

@@ -21,7 +21,7 @@ FONT = asset("font", "DejaVuSans")
 def quad_bike(name, position, yaw, n=1, body="bike_body"):
     """Quad bike model `n` standing on the floor at `position` (the model's body centre is 0.7 m
     above its wheels' ground)."""
-    return obj(name, children=[quad_visual(n, body, "tyre%d" % n, position=(0, 0.7, 0))],
+    return obj(name, children=[quad_visual(n, body, "tyre%d" % n, position=(0, 0.7, 0), dressed=False)],
                position=position, rotation=(0, yaw, 0))
 
 

@@ -476,6 +476,19 @@ def sonar_ping(rng):
     return fade(track, 0.0, 0.05)
 
 
+def unlock(rng):
+    # A garage bike unlocked: a sparkle of high notes over a rising fifth, then a held chord.
+    g4, d5, g5, b5, d6 = 392.0, 587.33, 783.99, 987.77, 1174.66
+    track = []
+    place(track, note(g4, 0.3), 0.0)
+    place(track, note(d5, 0.3), 0.1)
+    for i, f in enumerate((g5, b5, d6, b5 * 2, d6 * 2)):
+        place(track, [v * 0.35 for v in envelope(tone(f, 0.2), 0.002, 6)], 0.18 + 0.05 * i)
+    for f, gain in ((g5, 0.7), (b5, 0.5), (d6, 0.45)):
+        place(track, [v * gain for v in note(f, 0.9, 0.35)], 0.45)
+    return fade(track, 0.0, 0.08)
+
+
 SOUNDS = [
     ("typing.wav", typing),
     ("alarm.wav", alarm),
@@ -493,6 +506,7 @@ SOUNDS = [
     ("purchase.wav", purchase),
     ("sonar_ping.wav", sonar_ping),
     ("thrust_loop.wav", thrust_loop),
+    ("unlock.wav", unlock),
 ]
 
 

@@ -126,14 +126,77 @@ def write_json(path, data):
 STICKER_SETS = 7  # Chassis/Body/Stickers/Sticker1..7 in every quad bike model
 
 
-def quad_visual(n, paint, tyre, position=None, rotation=None):
+def quad_visual(n, paint, tyre, position=None, rotation=None, dressed=True):
     """The object drawing quad bike model `n` (content/models/quad_bikeN.glb) with the paint and
     tyre materials given and its sticker sets under their own materials, every sticker switched
-    off (no sticker is the default look; the garage switches one on)."""
-    o = obj("Visual", position=position, rotation=rotation)
+    off (no sticker is the default look; the garage switches one on).
+
+    A `dressed` bike wears the look stored for vehicle number `n` (CarSpecs, and the stickers'
+    tint kept in step by StickerColor): it needs the catalogue (`vehicle_catalogue`) in its scene
+    or carried over from an earlier one, and `paint` and `tyre` must be the catalogue's shared
+    materials of vehicle `n`."""
+    o = obj("Visual", [comp("CarSpecs", id=n)] if dressed else (), position=position, rotation=rotation)
     o["model"] = "quad_bike%d" % n
     o["materials"] = {"Paint": paint, "Tyre": tyre}
     o["materials"].update({"Sticker%d" % i: "sticker%d" % i for i in range(1, STICKER_SETS + 1)})
-    stickers = [obj("Sticker%d" % i, active=False) for i in range(1, STICKER_SETS + 1)]
+    stickers = [obj("Sticker%d" % i, [comp("StickerColor")] if dressed else (), active=False)
+                for i in range(1, STICKER_SETS + 1)]
     o["children"] = [obj("Chassis", children=[obj("Body", children=[obj("Stickers", children=stickers)])])]
     return o
+
+
+# ---- the appearance catalogue ----
+# What the garage offers and the shared materials its choices go into. Vehicle n (garage index
+# n - 1, the level's Bike n) draws its paint with carMats[n - 1] and its tyres with tyreMats[n - 1];
+# a choice is stored as its index + 1, so the first entry of each list is every bike's look until
+# the player dresses it.
+CATALOGUE = {
+    "carMats": ["bike_body", "bike_body2", "bike_body3", "bike_body4", "bike_body5"],
+    "tyreMats": ["tyre1", "tyre2", "tyre3", "tyre4", "tyre5"],
+    "carColors": [
+        (0.95, 0.55, 0.08, 1.0),  # signal orange
+        (0.82, 0.08, 0.07, 1.0),  # racing red
+        (0.98, 0.82, 0.10, 1.0),  # sun yellow
+        (0.42, 0.82, 0.14, 1.0),  # lime
+        (0.00, 0.62, 0.60, 1.0),  # reef teal
+        (0.08, 0.30, 0.85, 1.0),  # deep blue
+        (0.48, 0.20, 0.78, 1.0),  # violet
+        (0.95, 0.42, 0.56, 1.0),  # coral pink
+        (0.92, 0.92, 0.90, 1.0),  # pearl white
+        (0.12, 0.12, 0.14, 1.0),  # graphite
+    ],
+    "tyreColors": [
+        (0.17, 0.17, 0.18, 1.0),  # black rubber
+        (0.40, 0.38, 0.36, 1.0),  # grey
+        (0.66, 0.52, 0.32, 1.0),  # sand
+        (0.62, 0.12, 0.10, 1.0),  # red
+        (0.12, 0.26, 0.58, 1.0),  # blue
+        (0.88, 0.88, 0.85, 1.0),  # white
+    ],
+    "stickerColors": [
+        (1.00, 1.00, 1.00, 1.0),  # white
+        (1.00, 0.85, 0.10, 1.0),  # yellow
+        (0.10, 0.90, 1.00, 1.0),  # cyan
+        (1.00, 0.20, 0.15, 1.0),  # red
+        (0.45, 1.00, 0.25, 1.0),  # green
+        (0.10, 0.10, 0.12, 1.0),  # black
+    ],
+    "tyreTextures": ["tread_racing", "tread_blocks", "tread_knobby", "tread_street", "tread_chevron"],
+    # The pictures of sticker sets 1..7 (the textures of materials sticker1..7), for the garage's buttons.
+    "stickerSprites": ["sticker_stripes", "sticker_flames", "sticker_stars", "sticker_number", "sticker_checker",
+                       "sticker_teeth", "sticker_lightning"],
+}
+
+
+def vehicle_catalogue():
+    """The object holding the appearance catalogue (VehicleData). The first scene that holds it
+    keeps it through every later scene."""
+    c = CATALOGUE
+    return obj("VehicleData", [comp(
+        "VehicleData",
+        carMats=[asset("material", m) for m in c["carMats"]],
+        tyreMats=[asset("material", m) for m in c["tyreMats"]],
+        carColors=[list(v) for v in c["carColors"]],
+        tyreColors=[list(v) for v in c["tyreColors"]],
+        stickerColors=[list(v) for v in c["stickerColors"]],
+        tyreTextures=[asset("texture", t) for t in c["tyreTextures"]])])

@@ -4,6 +4,7 @@
 #include "engine/content/asset_library.h"
 #include "engine/content/prefab.h"
 #include "engine/reflect/class_info.h"
+#include "engine/services/ad_icon_service.h"
 #include "game/core/game_manager1.h"
 #include "game/core/manager.h"
 #include "game/level/pt07_game_play.h"
@@ -18,6 +19,11 @@ void registerGameGlobals(GameHost& host) {
   host.addGlobal("GameManager1.Instance", [] {
     game::GameManager1* m = game::GameManager1::Instance();
     return GlobalTarget{static_cast<Component*>(m), m ? &m->classInfo() : nullptr, m};
+  });
+  // The ad icon service the host installed (`set AdIconService.ready false`: as if the SDK had
+  // not come up).
+  host.addGlobal("AdIconService", [] {
+    return GlobalTarget{AdIconService::installed(), &classOf<AdIconService>(), nullptr};
   });
   // The level controller of the running level, as other components reach it.
   host.addGlobal("PT07GamePlay.gamePlayScript", [] {

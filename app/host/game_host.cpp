@@ -17,9 +17,11 @@
 #include "engine/physics/physics_components.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/sdl_platform.h"
+#include "engine/platform/url_opener.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/render_components.h"
 #include "engine/render/render_system.h"
+#include "engine/render/texture.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_registry.h"
 #include "engine/ui/ui_system.h"
@@ -27,6 +29,7 @@
 #include "engine/core/data_dir.h"
 #include "engine/diagnostics/diagnostic_components.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/services/ad_icon_service.h"
 #include "engine/services/analytics_service.h"
 #include "engine/services/trusted_clock.h"
 #include "app/host/autopilot_driver.h"
@@ -101,6 +104,24 @@ bool GameHost::init(std::string& error) {
   registerRenderAssets(*assets_, options_.contentDir);
   registerUiAssets(*assets_, options_.contentDir);
   registerAudioAssets(*assets_, options_.contentDir);
+  // A headless run never leaves the process: addresses are recorded (and logged), not opened.
+  urlOpener_ = std::make_unique<RecordingUrlOpener>();
+  UrlOpener::setCurrent(urlOpener_.get());
+  {
+    AdIconConfig config;
+    std::string adsError;
+    if (readAdIconConfig(options_.contentDir / AdIconService::kConfigFile, config, adsError)) {
+      ads_ = std::make_unique<AdIconService>(std::move(config), [this](const std::string& name) {
+        std::string spriteError;
+        auto sprite = assets_->get<Sprite>("sprite", name, spriteError);
+        if (!sprite) Log::warning("AdIconService: sprite '" + name + "': " + spriteError);
+        return sprite;
+      });
+      AdIconService::install(ads_.get());
+    } else {
+      Log::warning("no ad icon service: " + adsError);
+    }
+  }
 
   // The same pieces run headless and in a window, so scripts drive what a player drives.
   input_ = std::make_unique<Input>();
@@ -170,6 +191,8 @@ bool GameHost::openWindow(const WindowOptions& window, std::string& error) {
   if (!platform_) return false;
   RenderSystem& renderer = platform_->renderer();
   renderer.attach(*world_);
+  urlOpener_ = makePlatformUrlOpener();
+  UrlOpener::setCurrent(urlOpener_.get());
   // The interface goes over the 3D scene, after the components' interface step of the frame.
   renderer.addOverlay([this](Painter2D& painter) { ui_->draw(painter); }, OverlayPhase::AfterGui);
   platform_->onInputEvent = [this](const SDL_Event& e) { input_->handleSdlEvent(e); };
@@ -264,6 +287,10 @@ void GameHost::shutdown() {
   audio_.reset();
   assets_.reset();
   if (prefs_) prefs_->commitPending();
+  if (AdIconService::installed() == ads_.get()) AdIconService::install(nullptr);
+  ads_.reset();
+  UrlOpener::setCurrent(nullptr);
+  urlOpener_.reset();
   prefs_.reset();
   AnalyticsService::instance().close();
   platform_.reset();

@@ -22,6 +22,8 @@ class UiSystem;
 class AudioSystem;
 class PhysicsWorld;
 class SdlPlatform;
+class AdIconService;
+class UrlOpener;
 struct WindowOptions;
 }
 
@@ -141,6 +143,8 @@ class GameHost {
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<AutopilotDriver> autopilot_;
   std::unique_ptr<SdlPlatform> platform_;
+  std::unique_ptr<UrlOpener> urlOpener_;  // headless: a recorder; a window: the platform's
+  std::unique_ptr<AdIconService> ads_;    // none when its content file is missing or wrong
   std::map<std::string, std::function<GlobalTarget()>> globals_;
   std::string pendingShot_;  // written from the next frame drawn
   std::string shotError_;

@@ -35,6 +35,13 @@ Controls::Controls() {
   mapKey(SDLK_c, "C");
   mapKey(SDLK_RETURN, "Submit");
   mapKey(SDLK_ESCAPE, "Cancel");
+  // Paging through a menu's pages or bikes (the garage's too); the arrow keys stay for moving
+  // between buttons and turning the garage's view.
+  mapKey(SDLK_PAGEUP, "Previous");
+  mapKey(SDLK_q, "Previous");
+  mapKey(SDLK_PAGEDOWN, "Next");
+  mapKey(SDLK_e, "Next");
+  mapKey(SDLK_AC_BACK, "Cancel");  // Android's back key
   mapKey(SDLK_TAB, "Mode");
   mapKey(SDLK_m, "Mode");
   mapKey(SDLK_LSHIFT, "Brake");
@@ -52,6 +59,13 @@ Controls::Controls() {
   mapPadButton(GamepadButton::X, "Mode");
   mapPadButton(GamepadButton::Start, "Submit");
   mapPadButton(GamepadButton::Back, "Cancel");
+  mapPadButton(GamepadButton::LeftShoulder, "Previous");
+  mapPadButton(GamepadButton::RightShoulder, "Next");
+  // The d-pad moves the interface focus (FocusNavigator).
+  mapPadButton(GamepadButton::DpadUp, "Up");
+  mapPadButton(GamepadButton::DpadDown, "Down");
+  mapPadButton(GamepadButton::DpadLeft, "Left");
+  mapPadButton(GamepadButton::DpadRight, "Right");
 }
 
 Controls* Controls::current() {

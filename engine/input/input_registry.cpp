@@ -1,6 +1,7 @@
 #include "engine/input/input_registry.h"
 
 #include "engine/input/touch_button.h"
+#include "engine/input/touch_pad.h"
 #include "engine/input/touch_stick.h"
 #include "engine/reflect/class_info.h"
 
@@ -10,6 +11,7 @@ void registerInputComponents() {
   ClassRegistry& r = ClassRegistry::global();
   r.add<TouchStick>();
   r.add<TouchButton>();
+  r.add<TouchPad>();
 }
 
 }  // namespace dq

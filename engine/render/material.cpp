@@ -1,5 +1,7 @@
 #include "engine/render/material.h"
 
+#include "engine/core/value.h"
+
 namespace dq {
 
 Material::Material(std::string name, Shading s) : Asset(std::move(name)), shading(s) {
@@ -98,6 +100,28 @@ void Material::disableKeyword(std::string_view keyword) {
 
 bool Material::isKeywordEnabled(std::string_view keyword) const {
   return keywords_.find(keyword) != keywords_.end();
+}
+
+}  // namespace dq
+
+namespace dq {
+
+bool Material::getMember(std::string_view name, Value& out) const {
+  if (name == "color") name = "_Color";
+  if (name == "mainTexture") name = "_MainTex";
+  if (name.empty() || name.front() != '_') return false;
+  if (hasColor(name)) {
+    out = Value(getColor(name));
+  } else if (auto t = getTexture(name)) {
+    out = Value(std::shared_ptr<Asset>(std::move(t)));
+  } else if (name == "_Color") {
+    out = Value(color());  // never set: the default white
+  } else if (auto it = floats_.find(name); it != floats_.end()) {
+    out = Value(it->second);
+  } else {
+    return false;  // a property the material does not have: a misspelt check must not pass
+  }
+  return true;
 }
 
 }  // namespace dq

@@ -67,6 +67,11 @@ class Material : public Asset {
   void disableKeyword(std::string_view keyword);
   bool isKeywordEnabled(std::string_view keyword) const;
 
+  /// For tools (the automation host): "color" and "mainTexture", and any property by its name
+  /// ("_DetailAlbedoMap", "_EmissionColor", "_Glossiness"): its colour, else its texture, else
+  /// its number; a property it never had is no member.
+  bool getMember(std::string_view name, Value& out) const override;
+
   Shading shading = Shading::Lit;
   /// Alpha-blended, drawn after opaque geometry without writing depth.
   bool transparent = false;

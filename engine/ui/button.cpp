@@ -4,6 +4,8 @@
 #include "engine/input/controls.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "engine/ui/ui_frame.h"
+#include "engine/ui/ui_system.h"
 
 namespace dq {
 
@@ -41,7 +43,16 @@ void Button::update() {
   // A panel that grows in from scale 0 (or a control group hidden by scaling) is not there yet.
   const glm::vec3 s = transform().lossyScale();
   if (s.x == 0.0f || s.y == 0.0f) return;
+  if (covered()) return;
   click();
+}
+
+bool Button::covered() {
+  UiSystem* ui = UiSystem::current();
+  UiFrame f;
+  if (!ui || !ui->frameOf(gameObject(), f) || f.degenerate()) return false;
+  const GameObject* hit = ui->hitTest(f.toScreenPoint((f.rectMin + f.rectMax) * 0.5f));
+  return hit && !hit->isWithin(gameObject()) && !gameObject().isWithin(*hit);
 }
 
 void Button::reflect(ClassBuilder<Button>& c) {

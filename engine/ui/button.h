@@ -17,7 +17,8 @@ class Button : public Selectable, public PointerClickHandler {
   std::vector<CallBinding> onClick;
   /// A named control button ("Submit", "Cancel") that clicks this button when pressed, so a
   /// keyboard or gamepad player reaches it too; empty: none. Only while the button can be seen:
-  /// shown, interactable and not scaled to nothing.
+  /// shown, interactable, not scaled to nothing and not covered by an element that takes the
+  /// pointer there (a confirmation panel over the screen takes the keys too).
   std::string shortcut;
 
   /// Adds a function called on every click after the click list; returns an id for removeListener.
@@ -34,6 +35,9 @@ class Button : public Selectable, public PointerClickHandler {
   static void reflect(ClassBuilder<Button>& c);
 
  private:
+  /// Another element takes the pointer at the button's middle.
+  bool covered();
+
   std::map<int, std::function<void()>> listeners_;
   int nextListener_ = 1;
 };

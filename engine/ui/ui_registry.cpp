@@ -2,9 +2,12 @@
 
 #include "engine/content/asset_library.h"
 #include "engine/reflect/class_info.h"
+#include "engine/ui/active_switch.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/focus_navigator.h"
+#include "engine/ui/focus_scope.h"
 #include "engine/ui/font.h"
 #include "engine/ui/pointer_relay.h"
 #include "engine/ui/slider.h"
@@ -26,6 +29,9 @@ void registerUiComponents() {
   r.add<Button>();
   r.add<Slider>();
   r.add<PointerRelay>();
+  r.add<ActiveSwitch>();
+  r.add<FocusScope>();
+  r.add<FocusNavigator>();
 }
 
 void registerUiAssets(AssetLibrary& assets, const std::filesystem::path& contentDir) {

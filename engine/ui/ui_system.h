@@ -68,6 +68,8 @@ class UiSystem {
   bool click(GameObject& object, std::string& error);
   /// The topmost object whose graphic is hit at `px`, or nullptr.
   GameObject* hitTest(glm::vec2 px);
+  /// The same among `nodes` of one layout() (several tests against one layout).
+  static GameObject* hitAmong(const std::vector<UiNode>& nodes, glm::vec2 px);
 
   // ---- layout ----
   /// Every visible element of every canvas, in drawing order (lowest sort order first).
@@ -107,7 +109,6 @@ class UiSystem {
   };
 
   void walk(GameObject& object, const UiFrame& frame, float alpha, bool blocks, std::vector<UiNode>& out);
-  GameObject* hitAmong(const std::vector<UiNode>& nodes, glm::vec2 px);
   bool labelsCurrent() const;
 
   World& world_;

@@ -11,20 +11,22 @@ namespace game {
 
 void StickerColor::start() {
   render = gameObject().getComponent<dq::SpriteRenderer>();
+  if (!render) decal = gameObject().getComponent<dq::MeshRenderer>();
   vehicleData = catalogueFor(gameObject(), "StickerColor");
   carSpecs = gameObject().getComponentInParent<CarSpecs>();
 }
 
 void StickerColor::update() {
   dq::SpriteRenderer* sprite = render.get();
+  dq::MeshRenderer* mesh = decal.get();
   const VehicleData* data = vehicleData.get();
   const CarSpecs* specs = carSpecs.get();
-  if (!sprite || !data || !specs || specs->id < 0) return;
+  if ((!sprite && !mesh) || !data || !specs || specs->id < 0) return;
   const std::string key = composite(kStickerColor, specs->id);
   const int value = readStored(world().prefs(), key);
   const auto& tints = data->stickerColors;
   if (value >= 1 && size_t(value) <= tints.size()) {
-    sprite->color = tints[size_t(value - 1)];
+    tintSticker(sprite, mesh, tints[size_t(value - 1)]);
     warned_ = 0;
   } else if (value != 0 && value != warned_) {
     warnBeyond(key, value, gameObject(), "stickerColors", tints.size());
@@ -37,7 +39,8 @@ void StickerColor::reflect(dq::ClassBuilder<StickerColor>& c) {
       .base<dq::Component>()
       .field("render", &StickerColor::render)
       .field("vehicleData", &StickerColor::vehicleData)
-      .field("carSpecs", &StickerColor::carSpecs);
+      .field("carSpecs", &StickerColor::carSpecs)
+      .field("decal", &StickerColor::decal);
 }
 
 }  // namespace game

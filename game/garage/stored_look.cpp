@@ -2,6 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "game/core/pref_keys.h"
@@ -48,6 +50,14 @@ void showSticker(dq::GameObject& owner, int value, std::string_view key) {
     return;
   }
   stickers->child(size_t(value - 1))->setActive(true);
+}
+
+void tintSticker(dq::SpriteRenderer* sprite, dq::MeshRenderer* decal, glm::vec4 tint) {
+  if (sprite) {
+    sprite->color = tint;
+  } else if (decal && (!decal->hasOwnMaterial() || decal->material()->color() != tint)) {
+    decal->material()->setColor(tint);
+  }
 }
 
 void showStoredChild(dq::GameObject& owner, std::string_view key) {

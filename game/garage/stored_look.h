@@ -15,6 +15,8 @@
 
 namespace dq {
 class GameObject;
+class MeshRenderer;
+class SpriteRenderer;
 class PrefStore;
 }  // namespace dq
 
@@ -52,6 +54,10 @@ VehicleData* catalogueFor(const dq::GameObject& owner, std::string_view who);
 /// Activates sticker child `value - 1` below "Chassis/Body/Stickers" of `owner`; 0 shows none.
 /// A value beyond the sticker sets, or a vehicle without the node, shows none and warns.
 void showSticker(dq::GameObject& owner, int value, std::string_view key);
+
+/// Tints a sticker image: its sprite when it has one, else its decal mesh's own material (the
+/// shared sticker material stays as it is for the other bikes). Both may be nullptr.
+void tintSticker(dq::SpriteRenderer* sprite, dq::MeshRenderer* decal, glm::vec4 tint);
 
 /// Activates child (`key`'s value - 1) of `owner`; 0 shows none, a value beyond its children warns.
 void showStoredChild(dq::GameObject& owner, std::string_view key);

@@ -5,12 +5,35 @@
 
 namespace game {
 
+namespace {
+
+/// The first catalogue of the loaded scenes other than `except`, leaving out one already on its
+/// way out.
+VehicleData* firstCatalogue(dq::World& world, const VehicleData* except) {
+  VehicleData* found = nullptr;
+  world.forEachObject([&](dq::GameObject& o) {
+    if (!o.activeInHierarchy() || o.isPendingDestroy()) return true;
+    auto* data = o.getComponent<VehicleData>();
+    if (data && data != except) found = data;
+    return found == nullptr;
+  });
+  return found;
+}
+
+}  // namespace
+
 void VehicleData::awake() {
+  // Every visit to the garage loads its catalogue again. The one carried over holds the same
+  // shared assets, so the newcomer goes instead of piling up one more persistent object per visit.
+  if (firstCatalogue(world(), this)) {
+    world().destroy(gameObject());
+    return;
+  }
   world().dontDestroyOnLoad(gameObject());
 }
 
 VehicleData* VehicleData::find(dq::World& world) {
-  return world.findObjectOfType<VehicleData>();
+  return firstCatalogue(world, nullptr);
 }
 
 void VehicleData::reflect(dq::ClassBuilder<VehicleData>& c) {

@@ -31,11 +31,11 @@ class VehicleData : public dq::Component {
   std::vector<glm::vec4> stickerColors;
   std::vector<std::shared_ptr<dq::Texture>> tyreTextures;
 
-  /// The catalogue of the first scene that held one lives on through every later scene.
+  /// The catalogue of the first scene that held one lives on through every later scene; a later
+  /// scene's own catalogue (the same assets) removes itself.
   void awake() override;
 
-  /// The catalogue in the loaded scenes (any one of them when a scene was loaded twice: they
-  /// hold the same assets), or nullptr.
+  /// The catalogue in the loaded scenes, or nullptr.
   static VehicleData* find(dq::World& world);
 
   static void reflect(dq::ClassBuilder<VehicleData>& c);

@@ -18,6 +18,7 @@
 #include "engine/ui/utf8.h"
 #include "game/level/pt07_game_play.h"
 #include "game/level/timer.h"
+#include "tests/app/game_host/screen_layout.h"
 
 namespace dq::host {
 namespace {
@@ -26,47 +27,16 @@ constexpr const char* kTextGroups[] = {"Hint", "StoryPanel", "PausePanel", "Game
                                        "LevelCompletePanel", "ParkingBar"};
 constexpr const char* kHudGroups[] = {"Hud", "Radar", "Controls", "RideUI", "FlyUI"};
 
-struct Box {
-  std::string path;
-  std::string group;
-  glm::vec2 min{0.0f}, max{0.0f};
-};
-
-std::string pathOf(const GameObject& o) {
-  std::string path;
-  for (const GameObject* at = &o; at; at = at->parent()) path = "/" + at->name() + path;
-  return path;
-}
-
 // The group an element belongs to: the level's hint canvas, or the child of /Canvas it sits in.
 std::string groupOf(const GameObject& o) {
-  for (const GameObject* at = &o; at; at = at->parent()) {
+  for (const GameObject* at = &o; at; at = at->parent())
     if (at->name() == "Hint") return "Hint";
-    if (at->parent() && !at->parent()->parent() && at->parent()->name() == "Canvas") return at->name();
-  }
-  return "";
-}
-
-bool isOneOf(const std::string& group, const auto& names) {
-  return std::find(std::begin(names), std::end(names), group) != std::end(names);
+  return canvasChildOf(o);
 }
 
 class LevelLayout : public ::testing::TestWithParam<glm::ivec2> {
  protected:
-  void SetUp() override {
-    const glm::ivec2 screen = GetParam();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("deepquad-layout-" + std::to_string(screen.x) + "x" + std::to_string(screen.y));
-    std::filesystem::remove_all(dir_);
-    HostOptions options;
-    options.dataDir = dir_.string();
-    options.contentDir = DQ_CONTENT_DIR;
-    options.quiet = true;
-    options.screen = screen;
-    host_ = std::make_unique<GameHost>(options);
-    std::string error;
-    ASSERT_TRUE(host_->init(error)) << error;
-  }
+  void SetUp() override { host_ = layoutHost(GetParam(), "level", dir_); }
   void TearDown() override {
     host_.reset();
     std::filesystem::remove_all(dir_);
@@ -89,47 +59,11 @@ class LevelLayout : public ::testing::TestWithParam<glm::ivec2> {
     host_->step();
   }
 
-  // Every element that draws something on screen, as a screen rectangle (the full-screen groups
-  // that only hold others draw nothing).
-  std::vector<Box> boxes() {
-    std::vector<Box> out;
-    for (const UiNode& n : host_->ui().layout()) {
-      if (n.frame.degenerate() || n.alpha <= 0.0f) continue;
-      const auto graphics = n.object->getComponents<Graphic>();
-      if (std::none_of(graphics.begin(), graphics.end(), [](const Graphic* g) { return g->enabled(); })) continue;
-      Box b{pathOf(*n.object), groupOf(*n.object)};
-      b.min = glm::vec2(1e9f);
-      b.max = glm::vec2(-1e9f);
-      for (glm::vec2 corner : {n.frame.rectMin, n.frame.rectMax, glm::vec2(n.frame.rectMin.x, n.frame.rectMax.y),
-                               glm::vec2(n.frame.rectMax.x, n.frame.rectMin.y)}) {
-        const glm::vec2 px = n.frame.toScreenPoint(corner);
-        b.min = glm::min(b.min, px);
-        b.max = glm::max(b.max, px);
-      }
-      if (b.max.x - b.min.x >= 1.0f && b.max.y - b.min.y >= 1.0f) out.push_back(b);
-    }
-    return out;
-  }
-
   // No element of one group (the hint, a panel, the HUD's corners, the controls, the parking
   // bar) crosses an element of another; `expect` names the groups that must be on screen.
   void checkApart(const std::string& state, std::vector<std::string> expect) {
     SCOPED_TRACE(state);
-    const std::vector<Box> all = boxes();
-    for (const std::string& g : expect)
-      EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const Box& b) { return b.group == g; }))
-          << g << " is not on screen";
-    for (size_t i = 0; i < all.size(); ++i) {
-      const Box& a = all[i];
-      for (size_t j = i + 1; j < all.size(); ++j) {
-        const Box& b = all[j];
-        if (b.group == a.group || !isKnown(a.group) || !isKnown(b.group)) continue;
-        const glm::vec2 lo = glm::max(a.min, b.min), hi = glm::min(a.max, b.max);
-        EXPECT_FALSE(hi.x - lo.x > 0.5f && hi.y - lo.y > 0.5f)
-            << a.path << " (" << a.min.x << "," << a.min.y << ")-(" << a.max.x << "," << a.max.y << ") and "
-            << b.path << " (" << b.min.x << "," << b.min.y << ")-(" << b.max.x << "," << b.max.y << ") cross";
-      }
-    }
+    expectApart(drawnBoxes(*host_, groupOf), expect, isKnown);
   }
   static bool isKnown(const std::string& group) { return isOneOf(group, kTextGroups) || isOneOf(group, kHudGroups); }
 

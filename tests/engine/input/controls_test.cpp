@@ -9,6 +9,7 @@
 #include "engine/input/controls.h"
 #include "engine/input/input.h"
 #include "engine/input/touch_button.h"
+#include "engine/input/touch_pad.h"
 #include "engine/input/touch_stick.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
@@ -58,6 +59,8 @@ class ControlsTest : public ::testing::Test {
 
 TEST_F(ControlsTest, AButtonShortcutClicksOnlyWhileTheButtonCanBeSeen) {
   GameObject& o = widget("Start", {0, 0}, {100, 100});
+  GameObject& cover = widget("Dialog", {50, 50}, {400, 400});  // drawn over the button's middle
+  cover.setActive(false);
   Button* b = o.addComponent<Button>();
   b->shortcut = "Submit";
   int clicks = 0;
@@ -84,6 +87,7 @@ TEST_F(ControlsTest, AButtonShortcutClicksOnlyWhileTheButtonCanBeSeen) {
        [&] { canvas->transform().setLocalScale({1, 1, 1}); }},
       {"hidden", [&] { o.setActive(false); }, [&] { o.setActive(true); }},
       {"not interactable", [&] { b->interactable = false; }, [&] { b->interactable = true; }},
+      {"covered by a panel", [&] { cover.setActive(true); }, [&] { cover.setActive(false); }},
   };
   for (const Case& c : unseen) {
     c.hide();
@@ -138,7 +142,8 @@ TEST_F(ControlsTest, KeyboardMappings) {
     const char* button;
   };
   for (const Case& c : {Case{SDLK_SPACE, "Fire1"}, Case{SDLK_LCTRL, "Fire2"}, Case{SDLK_f, "Fire2"},
-                        Case{SDLK_c, "C"}}) {
+                        Case{SDLK_c, "C"}, Case{SDLK_q, "Previous"}, Case{SDLK_PAGEUP, "Previous"},
+                        Case{SDLK_e, "Next"}, Case{SDLK_PAGEDOWN, "Next"}}) {
     SCOPED_TRACE(c.button);
     input.keyDown(c.key);
     frame();
@@ -206,6 +211,13 @@ TEST_F(ControlsTest, GamepadSticksTriggersAndButtons) {
   input.gamepadAxis(0, GamepadAxis::TriggerRight, 0.2f);
   frame();
   EXPECT_TRUE(controls().buttonUp("Fire1"));
+  // The shoulders also page through menus.
+  input.gamepadButton(0, GamepadButton::LeftShoulder, true);
+  input.gamepadButton(0, GamepadButton::RightShoulder, true);
+  frame();
+  EXPECT_TRUE(controls().buttonDown("Previous"));
+  EXPECT_TRUE(controls().buttonDown("Next"));
+  EXPECT_TRUE(controls().buttonDown("Fire2"));
 }
 
 TEST_F(ControlsTest, StrongestSourceWinsPerAxis) {
@@ -237,6 +249,41 @@ TEST_F(ControlsTest, TouchStickDrivesItsAxesAndReturnsToZero) {
   frame();
   EXPECT_FLOAT_EQ(controls().axis("Mouse Y"), 0.0f);
   EXPECT_FALSE(stick->isHeld());
+}
+
+// What a camera reading "Mouse X"/"Mouse Y" in its frame step sees.
+class AxisReader : public Component {
+ public:
+  void update() override {
+    x = Controls::current()->axis("Mouse X");
+    y = Controls::current()->axis("Mouse Y");
+  }
+  float x = 0.0f, y = 0.0f;
+};
+
+TEST_F(ControlsTest, TouchPadFeedsEachFramesDragMovementAndNothingOnceItStops) {
+  GameObject& o = widget("Pad", {0, 0}, {1920, 1080});
+  o.addComponent<TouchPad>()->sensitivity = 0.1f;
+  auto* camera = world.createGameObject("Camera").addComponent<AxisReader>();
+  input.pointerDown(1, at(500, 500));
+  frame();
+  EXPECT_EQ(camera->x, 0.0f) << "a touch that does not move turns nothing";
+  // Two moves in one frame add up: 30 px right and 10 px up, screen y running down.
+  input.pointerMove(1, at(520, 505));
+  input.pointerMove(1, at(530, 510));
+  frame();
+  EXPECT_FLOAT_EQ(camera->x, 3.0f);
+  EXPECT_FLOAT_EQ(camera->y, 1.0f);
+  frame();
+  EXPECT_EQ(camera->x, 0.0f) << "a finger held still stops the turn";
+  EXPECT_EQ(camera->y, 0.0f);
+  input.pointerMove(1, at(510, 510));
+  frame();
+  EXPECT_FLOAT_EQ(camera->x, -2.0f);
+  input.pointerUp(1, at(510, 510));
+  frame();
+  EXPECT_EQ(camera->x, 0.0f);
+  EXPECT_EQ(controls().axis("Mouse X"), 0.0f) << "nothing is left on the axis between frames";
 }
 
 TEST_F(ControlsTest, TouchStickDeadZoneHandleAndHiding) {

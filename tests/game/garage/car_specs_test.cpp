@@ -79,6 +79,36 @@ TEST_F(CarSpecsTest, TheStickerTintFollowsTheStoreEveryFrame) {
   }
 }
 
+// The bike models' stickers are decal meshes drawn with a sticker material that all five bikes
+// share: the tint goes on the decal's own copy, so another bike's stickers keep their colour.
+TEST_F(CarSpecsTest, ADecalStickerIsTintedOnItsOwnMaterialOnly) {
+  auto shared = material("sticker1");
+  const glm::vec4 authored = shared->color();
+  auto decalOf = [&](const std::string& name, int id) {
+    dq::GameObject& b = world.createGameObject(name);
+    b.addComponent<CarSpecs>()->id = id;
+    dq::GameObject& body = world.createGameObject("Body", &world.createGameObject("Chassis", &b));
+    dq::GameObject& set = world.createGameObject("Sticker1", &world.createGameObject("Stickers", &body));
+    auto* mesh = set.addComponent<dq::MeshRenderer>();
+    mesh->setSharedMaterial(shared);
+    set.addComponent<StickerColor>();
+    return mesh;
+  };
+  store("CurrentSticker1", 1);
+  store("StickerColor1", 3);
+  store("CurrentSticker2", 1);
+  store("StickerColor2", 2);
+  dq::MeshRenderer* first = decalOf("Bike1", 1);
+  dq::MeshRenderer* second = decalOf("Bike2", 2);
+  frames(2);
+  EXPECT_EQ(first->sharedMaterial()->color(), data.stickerColors[2]);
+  EXPECT_EQ(second->sharedMaterial()->color(), data.stickerColors[1]);
+  EXPECT_EQ(shared->color(), authored) << "the shared sticker material is left alone";
+  store("StickerColor1", 1);
+  frames(1);
+  EXPECT_EQ(first->sharedMaterial()->color(), data.stickerColors[0]);
+}
+
 // Values edited by hand: each selects nothing for its own step, warns once, and leaves the rest of
 // the look applied.
 TEST_F(CarSpecsTest, StoredValuesBeyondTheListsSelectNothingAndWarn) {

@@ -52,9 +52,12 @@ TEST(VehicleDataTest, TheGarageSceneFillsEveryListAndLaterScenesStillFindIt) {
   ASSERT_TRUE(world.loadSceneNow("Level", error)) << error;
   EXPECT_EQ(VehicleData::find(world), data) << "carried over into a scene without a catalogue";
   ASSERT_TRUE(world.loadSceneNow("Garage", error)) << error;
-  VehicleData* again = VehicleData::find(world);
-  ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->carMats[0], data->carMats[0]) << "a second copy shares the same materials";
+  EXPECT_EQ(VehicleData::find(world), data) << "the garage's own copy gives way to the one carried over";
+  world.step(0.02);
+  EXPECT_EQ(world.findObjectsOfType<VehicleData>().size(), 1u)
+      << "a visit to the garage leaves no second persistent catalogue";
+  ASSERT_TRUE(world.loadSceneNow("Level", error)) << error;
+  EXPECT_EQ(VehicleData::find(world), data);
 }
 
 }  // namespace
