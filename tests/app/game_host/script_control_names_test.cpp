@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/host/game_host.h"
 #include "app/host/script_parser.h"
@@ -68,8 +69,9 @@ TEST_F(ScriptControlNames, AnUnknownButtonOrAxisMakesTheScriptUnusableBeforeAnyt
     EXPECT_EQ(run(c.script, err), ScriptResult::Unusable);
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
     const bool axis = std::string(c.message).find("axis") != std::string::npos;
-    EXPECT_NE(err.find(axis ? "Horizontal, Mouse X" : "Brake, C, Cancel, Fire1"), std::string::npos)
-        << "lists the real names: " << err;
+    for (const char* real : axis ? std::vector<const char*>{"Horizontal", "Mouse X", "Vertical"}
+                                 : std::vector<const char*>{"Brake", "Fire1", "Submit"})
+      EXPECT_NE(err.find(real), std::string::npos) << "lists the real names: " << err;
     EXPECT_FALSE(host_->prefs().hasKey("Probe")) << "nothing of the script ran";
   }
 }
