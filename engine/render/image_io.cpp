@@ -14,7 +14,8 @@ namespace {
 
 // A PNG's chunks each state their length; the decoder grows its buffer to what an image-data chunk
 // claims before it reads it, so a damaged length asks for a gigabyte. A PNG whose chunks do not fit
-// in the bytes there are is refused before it is decoded.
+// in the bytes there are, or that starts its image data with an empty chunk, is refused before it
+// is decoded.
 bool pngChunksFit(const uint8_t* bytes, size_t size) {
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (size < 8 || !std::equal(kSignature, kSignature + 8, bytes)) return true;  // not a PNG
@@ -23,6 +24,8 @@ bool pngChunksFit(const uint8_t* bytes, size_t size) {
     const uint32_t length = uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
                             uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]);
     if (length > size - at - 12) return false;
+    // An empty image-data chunk is legal but never written; the decoder copies it from nowhere.
+    if (length == 0 && std::equal(bytes + at + 4, bytes + at + 8, "IDAT")) return false;
     if (std::equal(bytes + at + 4, bytes + at + 8, "IEND")) return true;
     at += 12 + size_t(length);
   }
@@ -37,7 +40,7 @@ bool decodeImage(const uint8_t* bytes, size_t size, Image& out, std::string& err
     return false;
   }
   if (!pngChunksFit(bytes, size)) {
-    error = "cannot decode image: a PNG chunk is longer than the file";
+    error = "cannot decode image: a PNG chunk is longer than the file, or image data is empty";
     return false;
   }
   int w = 0, h = 0, channels = 0;

@@ -51,7 +51,13 @@ TEST(ImageIo, APngChunkLongerThanTheFileIsRefusedUnread) {
   Image image;
   std::string error;
   EXPECT_FALSE(decodeImage(bytes.data(), bytes.size(), image, error));
-  EXPECT_EQ(error, "cannot decode image: a PNG chunk is longer than the file");
+  EXPECT_EQ(error, "cannot decode image: a PNG chunk is longer than the file, or image data is empty");
+  // An empty image-data chunk (the decoder copied zero bytes into no buffer: undefined behaviour).
+  const std::vector<uint8_t> empty = {
+      0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
+      0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x00, 0x00, 0x00, 0x00, 0x38, 0x00, 0x00,
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x44, 0x00, 0x00};
+  EXPECT_FALSE(decodeImage(empty.data(), empty.size(), image, error));
 }
 
 TEST(ImageIo, AnImageAtTheLimitOrSmallerDecodes) {
