@@ -658,6 +658,11 @@ void PrefStore::flush() {
 }
 
 void PrefStore::deleteAll() {
+  if (!db_) {  // nothing behind the map (or a file that refuses writes): clear what there is
+    dirty_.clear();
+    values_.clear();
+    return;
+  }
   std::vector<Map::value_type*> pending;
   pending.swap(dirty_);
   std::string error;
