@@ -59,6 +59,11 @@ bool decodeImage(const uint8_t* bytes, size_t size, Image& out, std::string& err
     error = std::string("cannot decode image: ") + (why ? why : "unknown format");
     return false;
   }
+  if (w <= 0 || h <= 0) {  // "P5" alone decodes to a 0 x 0 picture
+    stbi_image_free(data);
+    error = "cannot decode image: it has no pixels";
+    return false;
+  }
   out.width = w;
   out.height = h;
   out.rgba.assign(data, data + size_t(w) * size_t(h) * 4);

@@ -60,6 +60,15 @@ TEST(ImageIo, APngChunkLongerThanTheFileIsRefusedUnread) {
   EXPECT_FALSE(decodeImage(empty.data(), empty.size(), image, error));
 }
 
+TEST(ImageIo, AnImageOfNoPixelsIsRefused) {
+  const std::string header = "P5";  // a PGM header and nothing more (found by the fuzzer)
+  Image image;
+  std::string error;
+  EXPECT_FALSE(decodeImage(reinterpret_cast<const uint8_t*>(header.data()), header.size(), image, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(image.width, 0);
+}
+
 TEST(ImageIo, AnImageAtTheLimitOrSmallerDecodes) {
   for (const auto& [w, h] : {std::pair{1, 1}, std::pair{8192, 1}, std::pair{3, 2}}) {
     const std::vector<uint8_t> bytes = tga(w, h, size_t(w) * size_t(h) * 4);
