@@ -60,13 +60,17 @@ TEST(ImageIo, APngChunkLongerThanTheFileIsRefusedUnread) {
   EXPECT_FALSE(decodeImage(empty.data(), empty.size(), image, error));
 }
 
-TEST(ImageIo, AnImageOfNoPixelsIsRefused) {
-  const std::string header = "P5";  // a PGM header and nothing more (found by the fuzzer)
-  Image image;
-  std::string error;
-  EXPECT_FALSE(decodeImage(reinterpret_cast<const uint8_t*>(header.data()), header.size(), image, error));
-  EXPECT_FALSE(error.empty());
-  EXPECT_EQ(image.width, 0);
+// Formats no content uses are not decoded at all (found by the fuzzer: a bare PGM header decoded to
+// 0 x 0 pixels, and a long number in one overflowed an int inside the decoder).
+TEST(ImageIo, FormatsNoContentUsesAreRefused) {
+  for (const std::string header : {"P5", "P6 666666666666666666 1 255\n", "GIF89a\x01\x00\x01\x00", "8BPS"}) {
+    Image image;
+    std::string error;
+    EXPECT_FALSE(decodeImage(reinterpret_cast<const uint8_t*>(header.data()), header.size(), image, error))
+        << header;
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(image.width, 0);
+  }
 }
 
 TEST(ImageIo, AnImageAtTheLimitOrSmallerDecodes) {
