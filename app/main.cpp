@@ -17,6 +17,7 @@
 #include "app/host/game_host.h"
 #include "app/host/script_parser.h"
 #include "app/host/script_runner.h"
+#include "app/host/soak_runner.h"
 #include "engine/platform/sdl_platform.h"
 #include "game/combat/damage_manager.h"
 #include "game/core/manager.h"
@@ -135,14 +136,19 @@ int main(int argc, char** argv) {
   auto* autopilotOption =
       app.add_option("--autopilot", seedText,
                      "Let the seeded autopilot play the level (default seed 1; without --scene it starts "
-                     "in GamePlay; headless it quits when the level has ended)")
+                     "in GamePlay; headless it quits when the level has ended). \"random\": seeded random "
+                     "input instead, and headless the soak over every level (--soak-*)")
           ->expected(0, 1)
-          ->type_name("SEED")
+          ->type_name("SEED|random")
           ->check([](const std::string& v) {
             uint32_t seed = 0;
-            return parseWhole(v, seed) ? std::string() : "expected a seed from 0 to 4294967295; got '" + v + "'";
+            return v == "random" || parseWhole(v, seed)
+                       ? std::string()
+                       : "expected a seed from 0 to 4294967295 or random; got '" + v + "'";
           })
           ->default_str("1");
+  dq::host::SoakOptions soak;
+  soak.addTo(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -157,6 +163,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "deepquad: %s (deepquad --help lists the options)\n", line.c_str());
     return 2;
   }
+  const bool randomInput = seedText == "random";
   int width = 1280, height = 720;
   parseResolution(resolution, width, height);
   double dt = 1.0 / 60.0;
@@ -164,7 +171,7 @@ int main(int argc, char** argv) {
   long frames = -1;
   if (!framesText.empty()) parseWhole(framesText, frames);
   uint32_t autopilotSeed = 1;
-  if (!seedText.empty()) parseWhole(seedText, autopilotSeed);
+  if (!seedText.empty() && !randomInput) parseWhole(seedText, autopilotSeed);
   if (!shot.empty() && headless) {
     std::fprintf(stderr, "deepquad: --screenshot needs a window: the headless host draws no pictures\n");
     return 2;
@@ -246,7 +253,14 @@ int main(int argc, char** argv) {
   if (headless) host.stopOnSignals();
 
   int code = 0;
-  if (autopilot) host.autopilot().set(dq::host::AutopilotDriver::Mode::Play, autopilotSeed);
+  if (autopilot && randomInput && headless && script.empty() && frames < 0) {
+    code = dq::host::runSoak(host, soak);
+    host.shutdown();
+    return code;
+  }
+  if (autopilot)
+    host.autopilot().set(randomInput ? dq::host::AutopilotDriver::Mode::Random : dq::host::AutopilotDriver::Mode::Play,
+                         randomInput ? soak.seed : autopilotSeed);
   if (autopilot && headless && script.empty() && frames < 0) {
     // Until a result panel has been up for a moment (the level's own countdown ends every run).
     const game::Manager* m = game::Manager::Instance();

@@ -29,18 +29,51 @@ void AutopilotDriver::set(Mode mode, uint32_t seed) {
     hold({});
     return;
   }
+  if (mode == Mode::Random) {
+    pilot_.reset();
+    random_ = kit::KitRandom(seed * 2654435761u + 1u);
+    nextChange_ = 0.0;
+    return;
+  }
   using Pilot = kit::Autopilot::Mode;
   pilot_ = std::make_unique<kit::Autopilot>(
       seed, mode == Mode::Idle ? Pilot::Idle : mode == Mode::Hunt ? Pilot::Hunt : Pilot::Play);
 }
 
 void AutopilotDriver::beginFrame() {
+  if (mode_ == Mode::Random) {
+    hold(randomControls(world_.time().realtimeSinceStartup));
+    return;
+  }
   if (!pilot_) return;
   const auto started = std::chrono::steady_clock::now();
   const Time& t = world_.time();
   view_ = eyes_.see(t.realtimeSinceStartup);
   hold(pilot_->step(view_, t.unscaledDeltaTime));
   busy_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+kit::AutopilotControls AutopilotDriver::randomControls(double now) {
+  if (now < nextChange_) return held_;
+  // From a tap of a frame or two to a hold of most of a second; a stick is often let go, and
+  // pushed all the way as often as part way, as thumbs do.
+  nextChange_ = now + double(random_.range(0.02f, 0.8f));
+  const auto stick = [&] {
+    const float roll = random_.unit();
+    return roll < 0.25f ? 0.0f : roll < 0.5f ? (random_.unit() < 0.5f ? -1.0f : 1.0f) : random_.range(-1.0f, 1.0f);
+  };
+  const auto press = [&](float chance) { return random_.unit() < chance; };
+  kit::AutopilotControls c;
+  c.horizontal = stick();
+  c.vertical = stick();
+  c.mouseX = stick();
+  c.mouseY = stick();
+  c.fire1 = press(0.4f);
+  c.fire2 = press(0.3f);
+  c.mode = press(0.1f);
+  c.brake = press(0.2f);
+  c.submit = press(0.1f);
+  return c;
 }
 
 void AutopilotDriver::hold(const kit::AutopilotControls& c) {

@@ -9,6 +9,7 @@
 #include "engine/scene/world.h"
 #include "game/controls/autopilot_eyes.h"
 #include "toolkit/autopilot.h"
+#include "toolkit/kit_random.h"
 
 namespace dq {
 class Controls;
@@ -18,7 +19,9 @@ namespace dq::host {
 
 class AutopilotDriver : public Subsystem {
  public:
-  enum class Mode { Off, Play, Hunt, Idle };
+  /// Random: no pilot; seeded random presses and stick values through the same controls, each
+  /// held for a random moment, to shake the game (the soak runs every level on it).
+  enum class Mode { Off, Play, Hunt, Idle, Random };
 
   /// Joins `world`'s subsystems (after the input, so both settle in the same input step).
   AutopilotDriver(World& world, Controls& controls);
@@ -40,6 +43,7 @@ class AutopilotDriver : public Subsystem {
 
  private:
   void hold(const kit::AutopilotControls& c);
+  kit::AutopilotControls randomControls(double now);
 
   World& world_;
   Controls& controls_;
@@ -48,6 +52,8 @@ class AutopilotDriver : public Subsystem {
   game::AutopilotEyes eyes_;
   kit::AutopilotView view_;
   kit::AutopilotControls held_;
+  kit::KitRandom random_;
+  double nextChange_ = 0.0;  // Random: real time of the next change of what is held
   double busy_ = 0.0;
 };
 

@@ -70,11 +70,20 @@ GameHost::~GameHost() { shutdown(); }
 bool GameHost::init(std::string& error) {
   Log::setEchoToStderr(!options_.quiet);
   dataDir_ = resolveDataDir(options_.dataDir);
+  // A folder that is there but refuses writes (a read-only disk) is played from: the store reads
+  // the saves it holds and says, once, that changes are not kept. No log file can be written
+  // there, so that goes without its own warning.
+  bool writable = true;
   if (!ensureDataDir(dataDir_, &error)) {
-    error = "data folder " + dataDir_.string() + " cannot be used: " + error;
-    return false;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dataDir_, ec)) {
+      error = "data folder " + dataDir_.string() + " cannot be used: " + error;
+      return false;
+    }
+    writable = false;
+    error.clear();
   }
-  if (!Log::openFile((dataDir_ / "log.txt").string()))
+  if (writable && !Log::openFile((dataDir_ / "log.txt").string()))
     Log::warning("cannot write the log file " + (dataDir_ / "log.txt").string());
   // The first line of every run says what ran where, for a bug report's log.
   Log::info(versionLine() + ", " + SDL_GetPlatform() + ", renderer " +
@@ -141,6 +150,9 @@ bool GameHost::init(std::string& error) {
     else input_->controls().scriptRelease(name);
   };
   setAxis = [this](const std::string& name, float value) { input_->controls().scriptAxis(name, value); };
+  controlNames = [this](bool axes) {
+    return axes ? input_->controls().axisNames() : input_->controls().buttonNames();
+  };
   pointer = [this](int phase, float x, float y) {
     const glm::vec2 at(x, y);
     // A finger: it drives the touches, the first touch and the primary pointer alike.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/quality_governor.h"
@@ -126,6 +127,8 @@ class GameHost {
   std::function<bool(GameObject& button, std::string& error)> click;
   std::function<void(const std::string& name, bool down)> pressButton;
   std::function<void(const std::string& name, float value)> setAxis;
+  /// The button (or, with `axes`, axis) names the controls know, sorted.
+  std::function<std::vector<std::string>(bool axes)> controlNames;
   std::function<void(int phase, float x, float y)> pointer;  ///< phase 0 down, 1 move, 2 up
   std::function<bool(const std::string& file, std::string& error)> screenshot;
 

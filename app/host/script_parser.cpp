@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "app/host/script_tokenizer.h"
 #include "engine/render/quality_governor.h"
@@ -268,7 +269,7 @@ constexpr std::array<CommandInfo, 22> kCommands{{
     {"release", CommandKind::Release, "NAME"},
     {"axis", CommandKind::Axis, "NAME VALUE"},
     {"pointer", CommandKind::Pointer, "down|move|up X Y"},
-    {"autopilot", CommandKind::Autopilot, "on [SEED] | hunt [SEED] | idle | off"},
+    {"autopilot", CommandKind::Autopilot, "on [SEED] | hunt [SEED] | random [SEED] | idle | off"},
     {"expect", CommandKind::Expect, "QUERY OP VALUE [TOLERANCE]"},
     {"print", CommandKind::Print, "QUERY"},
     {"screenshot", CommandKind::Screenshot, "FILE"},
@@ -449,7 +450,7 @@ class LineParser {
       case CommandKind::Axis: {
         Axis axis;
         axis.name = nameArg(next());
-        axis.value = number(next());
+        axis.value = floatNumber(next());
         finish();
         return axis;
       }
@@ -493,6 +494,15 @@ class LineParser {
     const std::optional<double> v = toDouble(token.text);
     if (!v) fail("number out of range " + quoted(token.raw));
     return *v;
+  }
+
+  // A number that is handed on as a float (an axis, a stored float): beyond the float range it
+  // would arrive as infinity, which no player's stick can hold.
+  double floatNumber(const Token& token) const {
+    const double v = number(token);
+    if (std::fabs(v) > double(std::numeric_limits<float>::max()))
+      fail("number out of float range " + quoted(token.raw) + " (at most 3.4e38)");
+    return v;
   }
 
   // SCENE, KEY, NAME, FILE, TEXT: a plain word or a quoted text.
@@ -541,7 +551,7 @@ class LineParser {
         break;
       }
       case PrefType::Float:
-        prefs.value = number(value);
+        prefs.value = floatNumber(value);
         break;
       case PrefType::String:
         prefs.value = nameArg(value);
@@ -572,8 +582,10 @@ class LineParser {
   Payload parseAutopilot() {
     Autopilot autopilot;
     const Token& mode = next();
-    if (mode.raw == "on" || mode.raw == "hunt") {
-      autopilot.mode = mode.raw == "on" ? AutopilotMode::On : AutopilotMode::Hunt;
+    if (mode.raw == "on" || mode.raw == "hunt" || mode.raw == "random") {
+      autopilot.mode = mode.raw == "on"     ? AutopilotMode::On
+                       : mode.raw == "hunt" ? AutopilotMode::Hunt
+                                            : AutopilotMode::Random;
       if (!atEnd()) {
         const Token& seed = next();
         const std::optional<std::int32_t> v = intWord(seed);
@@ -585,7 +597,7 @@ class LineParser {
     } else if (mode.raw == "off") {
       autopilot.mode = AutopilotMode::Off;
     } else {
-      fail("autopilot needs on, hunt, idle or off, got " + quoted(mode.raw));
+      fail("autopilot needs on, hunt, random, idle or off, got " + quoted(mode.raw));
     }
     finish();
     return autopilot;
@@ -714,6 +726,13 @@ ParseResult parseScript(std::string_view text) {
     const size_t newline = text.find('\n', pos);
     const size_t end = newline == std::string_view::npos ? text.size() : newline;
     ++lineNumber;
+    // Tokens cost some 80 bytes each: a 16 MiB line of "x x x ..." would take a gigabyte.
+    if (end - pos > kMaxScriptLine) {
+      result.errors.push_back({lineNumber, "line longer than " + std::to_string(kMaxScriptLine) + " bytes"});
+      if (newline == std::string_view::npos) break;
+      pos = newline + 1;
+      continue;
+    }
     TokenizeResult tokens = tokenizeLine(text.substr(pos, end - pos));
     if (!tokens.ok()) {
       result.errors.push_back({lineNumber, std::move(tokens.error)});

@@ -121,9 +121,9 @@ struct Pointer {
 };
 
 /// What autopilot does: play to win, play for the enemies only, only press START, or let go.
-enum class AutopilotMode { On, Hunt, Idle, Off };
+enum class AutopilotMode { On, Hunt, Idle, Off, Random };
 
-/// Payload of autopilot: on [SEED] | hunt [SEED] | idle | off.
+/// Payload of autopilot: on [SEED] | hunt [SEED] | random [SEED] | idle | off.
 struct Autopilot {
   AutopilotMode mode = AutopilotMode::On;
   std::uint32_t seed = 1;  ///< on and hunt only; default 1
@@ -204,6 +204,8 @@ struct ParseResult {
 
 /// Parses a whole script (lines end in "\n" or "\r\n"; a leading UTF-8 byte order mark is skipped).
 /// Never throws on bad input and takes time linear in its size.
+/// The longest line a script may have, in bytes; a longer one is an error of its own.
+inline constexpr size_t kMaxScriptLine = 64 * 1024;
 ParseResult parseScript(std::string_view text);
 
 /// Parses a REF written as one word (`/A/"B C":Type.x`); nullopt and a message in `error` if bad.

@@ -474,7 +474,30 @@ bool ScriptRunner::check(const Condition& c, Value& got, std::string& error) {
   return compareValues(got, c.op, c.value, c.tolerance);
 }
 
+// A press, release or axis of a name the controls do not know would hold nothing, and every
+// check after it would pass or fail for nothing the script did: refuse the script before it runs.
+bool ScriptRunner::checkControlNames(const Script& script) {
+  if (!host_.controlNames) return true;
+  const std::vector<std::string> buttons = host_.controlNames(false);
+  const std::vector<std::string> axes = host_.controlNames(true);
+  bool ok = true;
+  for (const Command& c : script) {
+    const bool isAxis = c.kind == CommandKind::Axis;
+    if (!isAxis && c.kind != CommandKind::Press && c.kind != CommandKind::Release) continue;
+    const std::string& name = isAxis ? c.as<Axis>().name : c.as<std::string>();
+    const std::vector<std::string>& known = isAxis ? axes : buttons;
+    if (std::binary_search(known.begin(), known.end(), name)) continue;
+    std::string list;
+    for (const std::string& k : known) list += (list.empty() ? "" : ", ") + k;
+    std::fprintf(err_, "line %d: no %s named \"%s\" (the controls have %s)\n", c.line,
+                 isAxis ? "axis" : "button", name.c_str(), list.c_str());
+    ok = false;
+  }
+  return ok;
+}
+
 ScriptResult ScriptRunner::run(const Script& script) {
+  if (!checkControlNames(script)) return ScriptResult::Unusable;
   for (const Command& c : script) {
     if (!runCommand(c) || unusable_) break;
     if (host_.world().quitRequested()) break;
@@ -615,6 +638,7 @@ bool ScriptRunner::runCommand(const Command& c) {
       host_.autopilot().set(a.mode == AutopilotMode::On     ? Mode::Play
                             : a.mode == AutopilotMode::Hunt ? Mode::Hunt
                             : a.mode == AutopilotMode::Idle ? Mode::Idle
+                            : a.mode == AutopilotMode::Random ? Mode::Random
                                                             : Mode::Off,
                             a.seed);
       return true;

@@ -45,6 +45,7 @@ class ScriptRunner {
   std::optional<Value> read(const Query& query, std::string& error);
 
  private:
+  bool checkControlNames(const Script& script);  // false: a name no control has (reported)
   bool runCommand(const Command& c);  // false: stop the script
   void fail(int line, const std::string& message);
   // A FAIL line for an expect or until that does not hold: the value read, or why none could be.

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <functional>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "engine/content/asset_library.h"
@@ -633,16 +635,86 @@ class Reader {
   size_t total_ = 0;
 };
 
+// JSON lets a key appear twice in one object and the parser keeps the last: `, "objects": []`
+// pasted at the end of a level would empty it without a word. The parser's callback sees every
+// key as it is read; the first repeated one is kept to refuse the file with.
+class DuplicateKeys {
+ public:
+  bool operator()(int /*depth*/, Json::parse_event_t event, Json& parsed) {
+    using Event = Json::parse_event_t;
+    switch (event) {
+      case Event::object_start: open_.push_back({true, {}, {}}); break;
+      case Event::array_start: open_.push_back({false, {}, {}}); break;
+      case Event::object_end:
+      case Event::array_end:
+        if (!open_.empty()) open_.pop_back();
+        break;
+      case Event::key: {
+        if (open_.empty() || !open_.back().object) break;
+        Open& at = open_.back();
+        std::string key = parsed.get<std::string>();
+        if (!at.keys.insert(key).second && duplicate_.empty()) duplicate_ = describe(key);
+        at.lastKey = std::move(key);
+        break;
+      }
+      case Event::value: break;
+    }
+    return true;
+  }
+  /// Empty, or "duplicate key ..." naming the first repeated key and the keys it sits under.
+  const std::string& duplicate() const { return duplicate_; }
+
+ private:
+  struct Open {
+    bool object;
+    std::set<std::string> keys;  // a set: a hostile file may hold very many keys in one object
+    std::string lastKey;
+  };
+  std::string describe(const std::string& key) const {
+    std::string where;
+    for (size_t i = 0; i + 1 < open_.size(); ++i)
+      if (open_[i].object) where += (where.empty() ? "" : " > ") + ("\"" + open_[i].lastKey + "\"");
+    return "duplicate key \"" + key + "\"" + (where.empty() ? " at the top level" : " in " + where);
+  }
+
+  std::vector<Open> open_;
+  std::string duplicate_;
+};
+
+}  // namespace
+
+std::string oneLineMessage(std::string message) {
+  if (std::none_of(message.begin(), message.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+    return message;
+  std::string out;
+  for (char c : message) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20) out += c;
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else out += "\\x" + std::string(1, "0123456789abcdef"[u >> 4]) + "0123456789abcdef"[u & 15];
+  }
+  return out;
+}
+
+namespace {
+
 template <class Fn>
 bool parseAndRead(std::string_view text, const std::string& source, AssetLibrary& assets,
                   std::string& error, Fn&& read) {
   Reader reader(source, assets);
   try {
-    const Json j = Json::parse(text.begin(), text.end());
+    DuplicateKeys duplicates;
+    const Json j = Json::parse(text.begin(), text.end(), std::ref(duplicates));
+    if (!duplicates.duplicate().empty()) {
+      error = source + ": " + duplicates.duplicate();
+      return false;
+    }
     if (read(reader, j)) return true;
-    error = std::move(reader.error());
+    error = oneLineMessage(std::move(reader.error()));
   } catch (const nlohmann::json::exception& e) {
-    error = source + ": " + jsonMessage(e);
+    error = oneLineMessage(source + ": " + jsonMessage(e));
   }
   return false;
 }

@@ -14,6 +14,10 @@ class AssetLibrary;
 /// Parses a scene file's text. Classes, settings and assets are looked up (prefabs through
 /// `assets`); references wait for the build. On error returns false with one line
 /// "source: /Object/Path: what was wrong".
+/// `message` with its control characters written as escapes ("\n" as the two characters \ and n),
+/// so a name from a file that holds a line break cannot split the one-line error it appears in.
+std::string oneLineMessage(std::string message);
+
 bool readSceneText(std::string_view text, const std::string& source, AssetLibrary& assets,
                    SceneDesc& out, std::string& error);
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/content/content_reader.h"
 #include "engine/content/prefab.h"
 #include "engine/reflect/call_binding.h"
 #include "engine/reflect/class_info.h"
@@ -203,7 +204,10 @@ bool buildObjects(World& world, const std::string& source,
                   std::vector<GameObject*>& built, std::string& error) {
   Builder builder(world, scene, extraTags);
   for (const ObjectDesc* d : roots)
-    if (!builder.checkTags(*d, source, "/" + d->name, error)) return false;
+    if (!builder.checkTags(*d, source, "/" + d->name, error)) {
+      error = oneLineMessage(std::move(error));
+      return false;
+    }
   Builder::Unit& top = builder.newUnit(source);
   std::vector<GameObject*> made;
   for (const ObjectDesc* d : roots) {
@@ -213,6 +217,7 @@ bool buildObjects(World& world, const std::string& source,
   }
   if (!builder.finish(error)) {
     for (GameObject* o : made) world.discardBuilt(*o);
+    error = oneLineMessage(std::move(error));
     return false;
   }
   built.insert(built.end(), made.begin(), made.end());

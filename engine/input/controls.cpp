@@ -187,6 +187,26 @@ void Controls::mapMouseButton(MouseButton button, std::string name) {
   mouseButtons_.push_back({button, std::move(name)});
 }
 
+std::vector<std::string> Controls::buttonNames() const {
+  std::set<std::string, std::less<>> names;
+  for (const auto& [key, name] : keyButtons_) names.insert(name);
+  for (const auto& [button, name] : padButtons_) names.insert(name);
+  for (const PadTriggerMap& t : padTriggers_) names.insert(t.name);
+  for (const MouseButtonMap& m : mouseButtons_) names.insert(m.name);
+  for (const auto& [name, state] : buttons_) names.insert(name);
+  names.erase("");
+  return {names.begin(), names.end()};
+}
+
+std::vector<std::string> Controls::axisNames() const {
+  std::set<std::string, std::less<>> names{mouseHorizontal_, mouseVertical_};
+  for (const KeyAxis& k : keyAxes_) names.insert(k.axis);
+  for (const PadAxisMap& p : padAxes_) names.insert(p.name);
+  for (const auto& [name, sources] : axes_) names.insert(name);
+  names.erase("");
+  return {names.begin(), names.end()};
+}
+
 void Controls::clearMappings() {
   for (uint64_t owner : {kKeySource, kMouseSource, kPadSource}) releaseOwner(owner);
   keyButtons_.clear();

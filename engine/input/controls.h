@@ -58,6 +58,13 @@ class Controls {
   /// True in the frame in which `name` was let go.
   bool buttonUp(std::string_view name) const;
 
+  /// The button names there are, sorted: those of the desktop mappings and any a source has held.
+  /// A script checks its names against these, so a misspelt name is refused instead of pressing
+  /// nothing.
+  std::vector<std::string> buttonNames() const;
+  /// The axis names there are, sorted, in the same way.
+  std::vector<std::string> axisNames() const;
+
   // ---- scripted commands (automation host); applied at the next input step ----
   void scriptPress(std::string name);
   void scriptRelease(std::string name);

@@ -58,7 +58,16 @@ enum class Failure {
 struct Attempt {
   Failure failure = Failure::None;
   std::string reason;
+  bool salvaged = false;  // Corrupt, but the readable rows are in values_
 };
+
+// SQLite's messages may span lines (an integrity report does); a log line must not.
+std::string oneLine(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c == '\n' || c == '\r') c = ' ';
+  return out;
+}
 
 Attempt failed(int rc, std::string reason) {
   switch (rc & 0xff) {
@@ -87,6 +96,11 @@ std::string shortKey(std::string_view key) {
   constexpr std::size_t kMax = 40;
   return key.size() > kMax ? inQuotes(std::string(key.substr(0, kMax)).append("..."))
                            : inQuotes(key);
+}
+
+// "1 change", "3 changes".
+std::string changes(std::size_t n) {
+  return n == 1 ? "1 change" : std::to_string(n) + " changes";
 }
 
 std::string utcStamp() {
@@ -153,12 +167,21 @@ bool moveAside(const std::filesystem::path& file, std::filesystem::path* moved,
 // reject is moved aside with exactly the bytes it had.
 class PrefStore::Opener {
  public:
-  static Attempt attach(PrefStore& s, const std::string& name) {
+  // How a connection reaches the file. Shared is the normal way. Alone keeps the log's index in
+  // the process's own memory instead of the "-shm" file beside the store, which a full disk may
+  // refuse to create: other processes are then locked out until it closes, which a second copy
+  // of the game survives (its open falls back to memory).
+  enum class Mode { Shared, Alone };
+
+  static Attempt attach(PrefStore& s, const std::string& name, Mode mode = Mode::Shared) {
     std::string err;
     s.db_ = SqliteDb::open(name, &err);
     if (!s.db_) return {Failure::Unavailable, err};
     sqlite3* db = s.db_.get();
     sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
+    // Must come before the first read: from then on the log index lives in the heap.
+    if (mode == Mode::Alone && s.db_.exec("PRAGMA locking_mode = EXCLUSIVE", &err) != SQLITE_OK)
+      return {Failure::Unavailable, err};
     // Until the file is accepted, closing must not fold a write-ahead log into it (or delete the
     // log): a rejected file and its log are moved aside as they were.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -207,6 +230,22 @@ class PrefStore::Opener {
     return {};
   }
 
+  // Reads every readable row through a read-only connection to `uri`; changes nothing on disk.
+  static Attempt attachReadOnly(PrefStore& s, const std::string& uri) {
+    std::string err;
+    s.db_ = SqliteDb::open(uri, &err, SqliteDb::Access::ReadOnlyUri);
+    if (!s.db_) return {Failure::Unavailable, err};
+    int version = 0;
+    if (Attempt a = readInt(s, "PRAGMA user_version", &version); a.failure != Failure::None)
+      return a;
+    if (version != kSchemaVersion) return {Failure::Corrupt, "not a preference store"};
+    if (Attempt a = readRows(s); a.failure != Failure::None && !a.salvaged) {
+      s.values_.clear();
+      return a;
+    }
+    return {};
+  }
+
   // Drops the connection and everything loaded from it.
   static void detach(PrefStore& s) {
     s.upsert_ = {};
@@ -228,7 +267,7 @@ class PrefStore::Opener {
     if (!check) return failed(rc, err);
     while ((rc = check.step()) == SQLITE_ROW) {
       std::string_view line = check.columnText(0);
-      if (line != "ok") return {Failure::Corrupt, "integrity check: " + std::string(line)};
+      if (line != "ok") return {Failure::Corrupt, "integrity check: " + oneLine(line)};
     }
     if (rc != SQLITE_DONE) return failed(rc, s.db_.errorMessage());
     return {};
@@ -266,10 +305,11 @@ class PrefStore::Opener {
     return {};
   }
 
-  // All rows or none: a half-read table is never handed on.
+  // A table that could not be read to its end is never handed on. One with unreadable rows is
+  // refused too, but keeps its readable rows in values_ for open() to carry into the fresh store.
   static Attempt loadRows(PrefStore& s) {
     Attempt a = readRows(s);
-    if (a.failure != Failure::None) s.values_.clear();
+    if (a.failure != Failure::None && !a.salvaged) s.values_.clear();
     return a;
   }
 
@@ -280,16 +320,25 @@ class PrefStore::Opener {
     if (!rows)
       return rc == SQLITE_ERROR ? Attempt{Failure::Corrupt, "wrong table: " + err}
                                 : failed(rc, err);
+    int bad = 0;
+    std::string firstBad;
     while ((rc = rows.step()) == SQLITE_ROW) {
-      if (rows.columnType(0) != SQLITE_TEXT || rows.columnType(1) != SQLITE_INTEGER)
-        return {Failure::Corrupt, "unreadable row"};
-      std::string_view key = rows.columnText(0);
-      std::optional<Value> value = readValue(rows, rows.columnInt(1));
-      if (!value) return {Failure::Corrupt, "unreadable row for key " + shortKey(key)};
-      s.values_.insert_or_assign(std::string(key), Entry{std::move(*value)});
+      std::optional<Value> value;
+      if (rows.columnType(0) == SQLITE_TEXT && rows.columnType(1) == SQLITE_INTEGER)
+        value = readValue(rows, rows.columnInt(1));
+      if (!value) {
+        if (bad++ == 0)
+          firstBad = rows.columnType(0) == SQLITE_TEXT ? " for key " + shortKey(rows.columnText(0)) : "";
+        continue;
+      }
+      s.values_.insert_or_assign(std::string(rows.columnText(0)), Entry{std::move(*value)});
     }
     if (rc != SQLITE_DONE) return failed(rc, s.db_.errorMessage());
-    return {};
+    if (bad == 0) return {};
+    Attempt a{Failure::Corrupt, bad == 1 ? "unreadable row" + firstBad
+                                         : std::to_string(bad) + " unreadable rows, the first" + firstBad};
+    a.salvaged = true;
+    return a;
   }
 
   static std::optional<Value> readValue(const SqliteStatement& row, std::int64_t type) {
@@ -332,45 +381,139 @@ std::unique_ptr<PrefStore> PrefStore::inMemory() {
 std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& file) {
   std::unique_ptr<PrefStore> s(new PrefStore());
   s->file_ = file;
-  const Attempt first = Opener::attach(*s, file.string());
+  std::error_code ec;
+  Attempt first = std::filesystem::is_directory(file, ec)
+                      ? Attempt{Failure::Corrupt, "it is a folder, not a file"}
+                      : Opener::attach(*s, file.string());
   if (first.failure == Failure::None) return s;
 
   const std::string head = "Preference store " + quotedPath(file);
-  const std::string inMemoryTail = "; keeping preferences in memory for this run";
   if (first.failure == Failure::Unavailable) {
     // Leave the file as it is: the problem is around it (permissions, folder, disk), and moving it
-    // would not help. If the whole table could be read before the failure (say the file is
-    // read-only), it stays readable for this run.
-    Map loaded = std::move(s->values_);
+    // would not help. A disk too full for the log's shared index still lets this process alone
+    // read and write the file; writes the disk refuses stay pending (see commitPending()).
     Opener::detach(*s);
-    Log::warning(head + " cannot be opened (" + first.reason + ")" + inMemoryTail);
-    std::unique_ptr<PrefStore> memory = inMemory();
+    if (Opener::attach(*s, file.string(), Opener::Mode::Alone).failure == Failure::None) {
+      Log::warning(head + " cannot be shared (" + first.reason +
+                   "); opened it for this process alone");
+      // Most likely the disk is full: a refused commit is that same trouble, already told.
+      s->commitFailing_ = true;
+      return s;
+    }
+    Opener::detach(*s);
+    // Still the stored values are read if the file can be read at all (a read-only folder or
+    // file), and the game runs on them; what it changes is kept for a retry at exit.
+    Map loaded = readOnly(file);
+    const std::size_t read = loaded.size();
+    Log::warning(head + " cannot be opened for writing (" + first.reason + "); " +
+                 (read ? "read " + std::to_string(read) + " values, and " : "") +
+                 "keeping changes in memory for this run");
+    std::unique_ptr<PrefStore> memory(new PrefStore());  // no database: changes stay pending
     memory->values_ = std::move(loaded);
+    memory->unsavedFile_ = file;
     return memory;
   }
 
+  // Rows that could be read go on into the fresh store.
+  Map salvaged;
+  if (first.salvaged) salvaged = std::move(s->values_);
   Opener::detach(*s);
+  const std::string carried =
+      salvaged.empty() ? "" : ", carrying over its " + std::to_string(salvaged.size()) + " readable values";
+  const std::string inMemoryTail = "; keeping preferences in memory for this run";
   std::filesystem::path moved;
   std::string moveError;
   if (!moveAside(file, &moved, &moveError)) {
     Log::warning(head + " is unusable (" + first.reason + ") and could not be moved aside (" +
                  moveError + ")" + inMemoryTail);
-    return inMemory();
+    std::unique_ptr<PrefStore> memory = inMemory();
+    memory->values_ = std::move(salvaged);
+    return memory;
   }
   const Attempt fresh = Opener::attach(*s, file.string());
   if (fresh.failure != Failure::None) {
     Opener::detach(*s);
     Log::warning(head + " is unusable (" + first.reason + "); moved it to " + quotedPath(moved) +
                  ", but a fresh store could not be created (" + fresh.reason + ")" + inMemoryTail);
-    return inMemory();
+    std::unique_ptr<PrefStore> memory = inMemory();
+    memory->values_ = std::move(salvaged);
+    return memory;
   }
+  for (auto& row : salvaged) {
+    const std::string& key = row.first;  // named: a structured binding cannot be captured
+    std::visit([&](const auto& v) { s->set(key, v); }, row.second.value);
+  }
+  s->commitPending();
   Log::warning(head + " is unusable (" + first.reason + "); moved it to " + quotedPath(moved) +
-               " and started a fresh store");
+               " and started a fresh store" + carried);
   return s;
+}
+
+// The values of a store that cannot be opened for writing, read through a read-only connection
+// that creates nothing beside the file; empty if that fails too. "immutable" is what lets it read
+// without the log's shared index, at the price of not seeing a log left by a crash.
+PrefStore::Map PrefStore::readOnly(const std::filesystem::path& file) {
+  std::unique_ptr<PrefStore> s(new PrefStore());
+  std::string uri = "file:";
+  for (char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static const char* hex = "0123456789ABCDEF";
+      uri += '%';
+      uri += hex[static_cast<unsigned char>(c) >> 4];
+      uri += hex[c & 15];
+    } else {
+      uri += c;
+    }
+  }
+  std::error_code ec;
+  const bool hasLog = std::filesystem::exists(file.string() + "-wal", ec);
+  uri += hasLog ? "?mode=ro" : "?mode=ro&immutable=1";
+  if (Opener::attachReadOnly(*s, uri).failure != Failure::None) return {};
+  Map out = std::move(s->values_);
+  Opener::detach(*s);
+  return out;
 }
 
 PrefStore::~PrefStore() {
   commitPending();
+  if (dirty_.empty()) return;
+  // The last chance for what the game changed: a lock held by another copy may be let go in a
+  // moment, a file that could not be written at open may be writable now.
+  const std::size_t pending = dirty_.size();
+  bool saved = false;
+  if (db_ && isPersistent()) {
+    sqlite3_busy_timeout(db_.get(), kOpenBusyTimeoutMs);
+    std::string error;
+    for (int attempt = 0; attempt < 3 && !saved; ++attempt) saved = commit(false, &error);
+  } else if (!unsavedFile_.empty()) {
+    saved = saveInto(unsavedFile_);
+  }
+  const std::filesystem::path& where = isPersistent() ? file_ : unsavedFile_;
+  if (saved)
+    Log::info("Preference store " + quotedPath(where) + " saved its pending " + changes(pending) +
+              " at exit");
+  else
+    Log::warning("Preference store " + quotedPath(where) + ": " +
+                 changes(pending) + (pending == 1 ? " was" : " were") + " not saved");
+}
+
+bool PrefStore::saveInto(const std::filesystem::path& file) {
+  std::unique_ptr<PrefStore> target(new PrefStore());
+  target->file_ = file;
+  if (Opener::attach(*target, file.string()).failure != Failure::None) {
+    Opener::detach(*target);
+    if (Opener::attach(*target, file.string(), Opener::Mode::Alone).failure != Failure::None) {
+      Opener::detach(*target);
+      return false;
+    }
+  }
+  for (Map::value_type* e : dirty_) {
+    std::visit([&](const auto& v) { target->set(e->first, v); }, e->second.value);
+  }
+  std::string error;
+  const bool ok = target->commit(false, &error);
+  Opener::detach(*target);  // nothing left pending for its own exit
+  return ok;
 }
 
 const PrefStore::Value* PrefStore::find(std::string_view key) const {
@@ -449,7 +592,8 @@ void bindRow(SqliteStatement& st, int first, const std::string& key,
 }  // namespace
 
 bool PrefStore::commit(bool clearFirst, std::string* error) {
-  if (!db_) return true;  // memory-only: the map is all there is
+  // Memory-only: the map is all there is, unless it stands in for a file that refused writes.
+  if (!db_) return unsavedFile_.empty();
   auto run = [](SqliteStatement& st) {
     int rc = st.step();
     st.reset();
@@ -483,13 +627,14 @@ bool PrefStore::commit(bool clearFirst, std::string* error) {
 }
 
 void PrefStore::commitPending() {
-  if (dirty_.empty()) return;
+  // Standing in for a file that refused writes (the open said so once): kept for the exit.
+  if (dirty_.empty() || (!db_ && !unsavedFile_.empty())) return;
   std::string error;
   if (!commit(false, &error)) {
     // One line per run of failures, not one per frame; the writes stay pending for a retry.
     if (!commitFailing_)
       Log::warning("Preference store " + quotedPath(file_) + " could not save " +
-                   std::to_string(dirty_.size()) + " changes (" + error +
+                   changes(dirty_.size()) + " (" + error +
                    "); retrying every frame");
     commitFailing_ = true;
     return;
@@ -513,6 +658,11 @@ void PrefStore::flush() {
 }
 
 void PrefStore::deleteAll() {
+  if (!db_) {  // nothing behind the map (or a file that refuses writes): clear what there is
+    dirty_.clear();
+    values_.clear();
+    return;
+  }
   std::vector<Map::value_type*> pending;
   pending.swap(dirty_);
   std::string error;

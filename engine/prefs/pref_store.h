@@ -29,14 +29,18 @@ namespace dq {
 class PrefStore {
  public:
   /// Opens or creates the store in `file` (its folder must exist). Never fails: a file that is
-  /// corrupt or not a store of ours is renamed to "<file>.corrupt-<UTC yyyymmdd-hhmmss>" (never
-  /// deleted) and a fresh store is started; if no file can be used at all the store lives in
-  /// memory for this run. Either case logs one warning naming the file.
+  /// corrupt or not a store of ours (or a folder) is renamed to "<file>.corrupt-<UTC
+  /// yyyymmdd-hhmmss>" (never deleted) and a fresh store is started with whatever rows could be
+  /// read from it. A file that cannot be shared (no room for SQLite's "-shm" index) is opened for
+  /// this process alone. One that cannot be written at all (read-only) is read, and the store
+  /// lives in memory for this run, keeping the changes for one more try at exit. Each case logs
+  /// one warning naming the file.
   static std::unique_ptr<PrefStore> open(const std::filesystem::path& file);
   /// A store that keeps nothing after it is destroyed; for tests and as the last fallback.
   static std::unique_ptr<PrefStore> inMemory();
 
-  /// Commits pending writes.
+  /// Commits pending writes; if that fails, tries again (waiting for a lock a moment, or opening
+  /// the file that refused writes at open) and logs how many changes were not saved.
   ~PrefStore();
   PrefStore(const PrefStore&) = delete;  // deleted on purpose: one owner of the file's connection
   PrefStore& operator=(const PrefStore&) = delete;
@@ -92,6 +96,8 @@ class PrefStore {
   class Opener;  // the open sequence with its checks and fallbacks, in pref_store.cpp
 
   PrefStore() = default;
+  static Map readOnly(const std::filesystem::path& file);
+  bool saveInto(const std::filesystem::path& file);  // dirty_ into that file's store
   template <class T>
   void set(std::string_view key, T&& value);
   const Value* find(std::string_view key) const;
@@ -110,6 +116,7 @@ class PrefStore {
   Map values_;
   std::vector<Map::value_type*> dirty_;  // node addresses of unordered_map entries are stable
   bool commitFailing_ = false;           // a warning was logged and no commit has worked since
+  std::filesystem::path unsavedFile_;    // in memory in place of this file, which refused writes
 };
 
 }  // namespace dq

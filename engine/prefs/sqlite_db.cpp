@@ -20,12 +20,13 @@ SqliteDb& SqliteDb::operator=(SqliteDb&& other) noexcept {
   return *this;
 }
 
-SqliteDb SqliteDb::open(const std::string& file, std::string* error) {
+SqliteDb SqliteDb::open(const std::string& file, std::string* error, Access access) {
   sqlite3* raw = nullptr;
   // NOMUTEX: a connection is used from one thread only, so SQLite's per-call locking is waste.
-  int rc =
-      sqlite3_open_v2(file.c_str(), &raw,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int flags = access == Access::ReadOnlyUri
+                        ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX
+                        : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
   SqliteDb db;
   db.db_ = raw;  // sqlite3_open_v2 hands out a handle even on failure; it must still be closed
   if (rc != SQLITE_OK) {

@@ -22,7 +22,10 @@ class SqliteDb {
   /// Opens (creating if missing) the database `file` for reading and writing, for use from one
   /// thread at a time; ":memory:" gives a private in-memory database. Returns an empty SqliteDb
   /// on failure, with `error` set if given.
-  static SqliteDb open(const std::string& file, std::string* error = nullptr);
+  /// ReadOnlyUri: `file` is a "file:" URI and the connection only reads.
+  enum class Access { ReadWrite, ReadOnlyUri };
+  static SqliteDb open(const std::string& file, std::string* error = nullptr,
+                       Access access = Access::ReadWrite);
 
   /// Runs fixed SQL text (no values from outside may be pasted in: bind those through
   /// SqliteStatement). Returns the SQLite result code; `error` gets the message on failure.

@@ -20,7 +20,12 @@ struct Image {
 bool readWholeFile(const std::string& path, std::string& out);
 /// Reads an image file into RGBA8. False with a reason in `error` if missing or undecodable.
 bool readImageFile(const std::string& path, Image& out, std::string& error);
-/// Decodes an image held in memory.
+/// The widest and tallest image the loaders take: four times the largest texture the game ships.
+inline constexpr int kMaxImageSide = 8192;
+/// And the most pixels in all: 4096 x 4096, 64 MiB decoded.
+inline constexpr int64_t kMaxImagePixels = 4096LL * 4096;
+/// Decodes an image held in memory; one wider or taller than kMaxImageSide, or of more than
+/// kMaxImagePixels, is refused unread.
 bool decodeImage(const uint8_t* bytes, size_t size, Image& out, std::string& error);
 /// Writes `rgba` (width × height × 4, rows from the top) as a PNG; `keepAlpha` false writes RGB.
 bool writePngFile(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,

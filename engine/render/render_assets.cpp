@@ -1,6 +1,9 @@
 #include "engine/render/render_assets.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "engine/content/asset_library.h"
@@ -79,7 +82,9 @@ std::shared_ptr<Mesh> builtinMesh(const std::string& which) {
 }
 
 // A procedural mesh described in JSON; false with a reason.
-bool buildMesh(const json& j, const fs::path& folder, MeshData& out, std::string& why) {
+// `source` names the file in warnings.
+bool buildMesh(const json& j, const fs::path& folder, const std::string& source, MeshData& out,
+               std::string& why) {
   if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
     why = "needs a \"type\"";
     return false;
@@ -88,9 +93,19 @@ bool buildMesh(const json& j, const fs::path& folder, MeshData& out, std::string
   auto num = [&](const char* key, float fallback) {
     return j.contains(key) && j[key].is_number() ? j[key].get<float>() : fallback;
   };
+  // A count outside what the mesh can be built with is brought inside, with a warning: a
+  // 2-segment cylinder drawn as a 3-segment one should not go unnoticed.
   auto count = [&](const char* key, int fallback) {
-    return j.contains(key) && j[key].is_number_integer() ? std::clamp(j[key].get<int>(), 1, 1024)
-                                                         : fallback;
+    if (!j.contains(key) || !j[key].is_number_integer()) return fallback;
+    const int least = std::string_view(key) == "segments" ? 3 : std::string_view(key) == "rings" ? 2 : 1;
+    const int64_t given = j[key].is_number_unsigned() && j[key].get<uint64_t>() > uint64_t(INT64_MAX)
+                              ? INT64_MAX
+                              : j[key].get<int64_t>();
+    const int used = int(std::clamp<int64_t>(given, least, 1024));
+    if (used != given)
+      Log::warning(source + ": " + key + " " + std::to_string(given) + " is outside " +
+                   std::to_string(least) + " to 1024; using " + std::to_string(used));
+    return used;
   };
   float v[3] = {1, 1, 1};
   if (type == "box") {
@@ -197,7 +212,7 @@ std::shared_ptr<Mesh> loadMeshAsset(const fs::path& contentDir, const std::strin
         json j = json::parse(text, nullptr, false);
         if (j.is_discarded())
           err = "not valid JSON";
-        else if (buildMesh(j, desc.parent_path(), data, err))
+        else if (buildMesh(j, desc.parent_path(), shown(contentDir, desc), data, err))
           return std::make_shared<Mesh>(name, std::move(data));
       }
     } else {

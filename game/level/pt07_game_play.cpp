@@ -16,6 +16,7 @@
 #include "game/combat/damage_manager.h"
 #include "game/core/custom_analytics.h"
 #include "game/core/manager.h"
+#include "game/core/money.h"
 #include "game/core/pref_keys.h"
 #include "game/core/stored_choice.h"
 #include "game/level/fade_in_out.h"
@@ -281,7 +282,7 @@ void PT07GamePlay::LevelComplete() {
       if (currentLevel == lock && lock <= 9) prefs->setInt(kLevelLock, lock + 1);
     }
   }
-  if (prefs) prefs->setInt(kPoints, prefs->getInt(kPoints, 0) + 200);
+  if (prefs) changeBalance(*prefs, 200);
 }
 
 void PT07GamePlay::GameOver() {

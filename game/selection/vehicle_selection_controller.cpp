@@ -1,5 +1,6 @@
 #include "game/selection/vehicle_selection_controller.h"
 
+#include <cstdint>
 #include <string>
 
 #include "engine/audio/audio_source.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/core/custom_analytics.h"
 #include "game/core/game_manager1.h"
+#include "game/core/money.h"
 #include "game/core/pref_keys.h"
 
 namespace game {
@@ -120,7 +122,7 @@ void VehicleSelectionController::OnBuyYes() {
     record->LoadPrice(world().prefs());
     // Only a balance above the price buys: one equal to it is not enough.
     if (balance > record->_VehiclePrice) {
-      manager->setCoins(balance - record->_VehiclePrice);
+      manager->setCoins(saturatedBalance(balance, -std::int64_t(record->_VehiclePrice)));
       record->setVehiclePrice(world().prefs(), 0);
       UpdateUI();
       ButtonSound();

@@ -120,9 +120,9 @@ std::string describe(const Command& c) {
     }
     case CommandKind::Autopilot: {
       const auto& k = c.as<Autopilot>();
-      static const char* const kModes[] = {"on", "hunt", "idle", "off"};
+      static const char* const kModes[] = {"on", "hunt", "idle", "off", "random"};
       out += std::string(" ") + kModes[static_cast<int>(k.mode)];
-      if (k.mode == AutopilotMode::On || k.mode == AutopilotMode::Hunt)
+      if (k.mode == AutopilotMode::On || k.mode == AutopilotMode::Hunt || k.mode == AutopilotMode::Random)
         out += " seed=" + std::to_string(k.seed);
       break;
     }
@@ -203,6 +203,7 @@ TEST(ScriptParser, ParsesEveryCommand) {
       {"autopilot on", "autopilot on seed=1"},
       {"autopilot on 17", "autopilot on seed=17"},
       {"autopilot hunt 3", "autopilot hunt seed=3"},
+      {"autopilot random 9", "autopilot random seed=9"},
       {"autopilot idle", "autopilot idle"},
       {"autopilot off", "autopilot off"},
       {"print frame", "print frame"},
@@ -295,6 +296,8 @@ TEST(ScriptParser, RejectsBadLinesWithAClearMessage) {
       {"prefs-set int K 3000000000", "prefs-set int needs a 32-bit integer VALUE"},
       {"prefs-set int K", "prefs-set needs int|float|string KEY VALUE"},
       {"prefs-set float K x", "prefs-set needs a number, got 'x'"},
+      {"prefs-set float K -1e39", "number out of float range '-1e39'"},
+      {"axis \"Mouse X\" 1e39", "number out of float range '1e39'"},
       {"prefs-set string K (1, 2)", "expected a name or \"text\", got '(1, 2)'"},
       {"load", "load needs SCENE"},
       {"load a\"b c\"", "expected a name or \"text\""},
@@ -313,12 +316,12 @@ TEST(ScriptParser, RejectsBadLinesWithAClearMessage) {
       {"axis \"Mouse X\" fast", "axis needs a number, got 'fast'"},
       {"pointer tap 1 2", "pointer needs down, move or up, got 'tap'"},
       {"pointer down 1", "pointer needs down|move|up X Y"},
-      {"autopilot", "autopilot needs on [SEED] | hunt [SEED] | idle | off"},
-      {"autopilot fly", "autopilot needs on, hunt, idle or off, got 'fly'"},
+      {"autopilot", "autopilot needs on [SEED] | hunt [SEED] | random [SEED] | idle | off"},
+      {"autopilot fly", "autopilot needs on, hunt, random, idle or off, got 'fly'"},
       {"autopilot hunt x", "autopilot hunt needs a SEED from 0 up, got 'x'"},
       {"autopilot on -3", "autopilot on needs a SEED from 0 up, got '-3'"},
       {"autopilot on 1.5", "autopilot on needs a SEED from 0 up, got '1.5'"},
-      {"autopilot idle 2", "too many arguments at '2' (usage: autopilot on [SEED] | hunt [SEED] | idle | off)"},
+      {"autopilot idle 2", "too many arguments at '2' (usage: autopilot on [SEED] | hunt [SEED] | random [SEED] | idle | off)"},
       {"screenshot", "screenshot needs FILE"},
       {"focus away", "focus needs lost or gained, got 'away'"},
       {"focus lost now", "too many arguments at 'now'"},
@@ -390,6 +393,20 @@ TEST(ScriptParser, ReportsEveryBadLineWithItsNumberAndKeepsTheGoodOnes) {
   EXPECT_EQ(r.script[1].line, 6);
   EXPECT_EQ(r.script[2].line, 8);
   EXPECT_EQ(r.script[2].kind, CommandKind::Quit);
+}
+
+// A line beyond the limit is refused before it is split into tokens (a 16 MiB line of one-letter
+// words would take about a gigabyte as tokens); the line at the limit still parses.
+TEST(ScriptParser, ALineBeyondTheLimitIsAnErrorOfItsOwn) {
+  const std::string atLimit = "prefs-set string K \"" + std::string(kMaxScriptLine - 21, 'a') + "\"";
+  ASSERT_EQ(atLimit.size(), kMaxScriptLine);
+  std::string words;
+  while (words.size() <= 16u << 20) words += "x ";
+  const ParseResult r = parseScript(atLimit + "\n" + words + "\nframes 1");
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_EQ(r.errors[0].text(), "line 2: line longer than 65536 bytes");
+  ASSERT_EQ(r.script.size(), 2u);
+  EXPECT_EQ(r.script[1].line, 3);
 }
 
 TEST(ScriptParser, EmptyAndCommentOnlyScriptsAreValid) {

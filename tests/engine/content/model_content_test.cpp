@@ -164,9 +164,9 @@ TEST_F(ModelContentTest, BadOverridesFailTheFileWithTheirPlace) {
   };
   for (auto& [keys, message] : cases) {
     std::string error;
-    const std::string text =
-        std::string(R"({"objects": [{"name": "V", "model": "bike", )") + keys + "}]}";
-    // A duplicate "model" key: the later one is read.
+    const bool ownModel = std::string_view(keys).starts_with("\"model\"");
+    const std::string text = std::string(R"({"objects": [{"name": "V", )") +
+                             (ownModel ? "" : R"("model": "bike", )") + keys + "}]}";
     EXPECT_FALSE(load(text, error)) << keys;
     EXPECT_NE(error.find(message), std::string::npos) << error;
     EXPECT_NE(error.find("/V"), std::string::npos) << error;

@@ -154,6 +154,21 @@ std::vector<BadFile> badFiles() {
       {"number overflow", probeScene(R"("speed": 1e999)"),
        "bad.json: number overflow parsing '1e999'"},
       {"not an object", "[]", "bad.json: a scene file must be a JSON object"},
+      {"objects emptied by a repeated key",
+       R"({"objects": [{"name": "A"}], "objects": []})",
+       "bad.json: duplicate key \"objects\" at the top level"},
+      {"setting given twice", probeScene(R"("speed": 1, "speed": 2)"),
+       "bad.json: duplicate key \"speed\" in \"objects\" > \"components\" > \"settings\""},
+      {"prefab only spawned later, with a setting it refuses", probeScene(R"("spawn": {"prefab": "SlowShot"})"),
+       "bad.json: /A: ContentProbe.spawn: prefab 'SlowShot' cannot be spawned: SlowShot.json: /SlowShot: "
+       "ContentProbe.speed: expected a float, got text"},
+      {"the same, named by a prefab the scene places", R"({"objects": [{"prefab": "Launcher"}]})",
+       "Launcher.json: /Launcher: ContentProbe.spawn: prefab 'SlowShot' cannot be spawned: SlowShot.json: "
+       "/SlowShot: ContentProbe.speed: expected a float, got text"},
+      {"line break in a name", "{\"objects\": [{\"name\": \"A\\nB\", \"tag\": \"Nope\"}]}",
+       "bad.json: /A\\nB: unknown tag 'Nope'"},
+      {"repeated key in a prefab's root", R"({"objects": [{"prefab": "Twice"}]})",
+       "bad.json: objects[0]: prefab 'Twice': Twice.json: duplicate key \"name\" in \"root\""},
       {"unknown top key", R"({"objcts": []})",
        "bad.json: unknown key 'objcts' (keys: scene, tags, objects)"},
       {"unknown class", R"({"objects": [{"name": "A", "components": [{"class": "Nope"}]}]})",
@@ -258,6 +273,11 @@ TEST_F(ContentTest, BadFilesAreRefusedWithOneMessageAndLeaveNothingBehind) {
   prefabTexts["Loop"] =
       R"({"prefab": "Loop", "root": {"name": "Loop", "children": [{"prefab": "Loop"}]}})";
   prefabTexts["Tagged"] = R"({"prefab": "Tagged", "root": {"name": "Tagged", "tag": "Boss"}})";
+  prefabTexts["SlowShot"] = R"({"prefab": "SlowShot", "root": {"name": "SlowShot",
+    "components": [{"class": "ContentProbe", "settings": {"speed": "fast"}}]}})";
+  prefabTexts["Launcher"] = R"({"prefab": "Launcher", "root": {"name": "Launcher",
+    "components": [{"class": "ContentProbe", "settings": {"spawn": {"prefab": "SlowShot"}}}]}})";
+  prefabTexts["Twice"] = R"({"prefab": "Twice", "root": {"name": "Twice", "name": "Once"}})";
   prefabTexts["Broken"] =
       R"({"prefab": "Broken", "root": {"name": "Broken", "children": [{"name": "Lid"}],
     "components": [{"class": "ContentProbe",

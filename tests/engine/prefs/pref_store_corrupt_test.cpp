@@ -164,6 +164,55 @@ TEST(PrefStoreCorrupt, UnusableFileIsMovedAsideKeptAndReplacedByAFreshStore) {
   }
 }
 
+// A table with a few unreadable rows (an unknown type, an int beyond 32 bits, a blob, a key that
+// is not text) is moved aside like any unusable file, but the rows that can be read go on into the
+// fresh store: one bad row must not cost the player every other save.
+TEST(PrefStoreCorrupt, UnreadableRowsAreLeftBehindAndTheReadableOnesCarriedOver) {
+  TempFolder folder;
+  const auto file = folder / "prefs.db";
+  makeDb(file, (std::string(kGoodTable) +
+                "INSERT INTO prefs VALUES('Points', 1, 1400);"
+                "INSERT INTO prefs VALUES('SoundVolume', 2, 0.5);"
+                "INSERT INTO prefs VALUES('TimeString', 3, '1766600000');"
+                "INSERT INTO prefs VALUES('Odd', 9, 1);"
+                "INSERT INTO prefs VALUES('Huge', 1, 4294967296);"
+                "INSERT INTO prefs VALUES('Blob', 3, x'00ff');"
+                "INSERT INTO prefs VALUES(x'41', 1, 2);"
+                "PRAGMA user_version = 1;")
+                   .c_str());
+  LogCapture log;
+  auto store = PrefStore::open(file);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.contains("4 unreadable rows")) << log.texts()[0];
+  EXPECT_TRUE(log.contains("carrying over its 3 readable values")) << log.texts()[0];
+  EXPECT_EQ(folder.entriesStartingWith("prefs.db.corrupt-").size(), 1u);
+  store.reset();
+  store = PrefStore::open(file);  // from the file, not from memory
+  EXPECT_EQ(store->getInt("Points"), 1400);
+  EXPECT_EQ(store->getFloat("SoundVolume"), 0.5f);
+  EXPECT_EQ(store->getString("TimeString"), "1766600000");
+  for (const char* gone : {"Odd", "Huge", "Blob", "A"}) EXPECT_FALSE(store->hasKey(gone)) << gone;
+}
+
+// A failed integrity check names what is wrong on the warning's one line.
+TEST(PrefStoreCorrupt, TheIntegrityReportStaysOnOneLogLine) {
+  TempFolder folder;
+  const auto file = folder / "prefs.db";
+  {
+    auto store = PrefStore::open(file);
+    for (int i = 0; i < 3000; ++i) store->setString("key" + std::to_string(i), std::string(200, 'v'));
+  }
+  std::string bytes = readBytes(file);
+  ASSERT_GT(bytes.size(), 40000u);
+  for (size_t i = 0; i < 64; ++i) bytes[8 * 4096 + i] = char(0xA5 ^ i);  // a b-tree page's header
+  writeBytes(file, bytes);
+  LogCapture log;
+  auto store = PrefStore::open(file);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.contains("integrity check: ")) << log.texts()[0];
+  EXPECT_EQ(log.texts()[0].find('\n'), std::string::npos) << log.texts()[0];
+}
+
 // Three corruptions in quick succession share a timestamp; none of the moved files may be lost.
 TEST(PrefStoreCorrupt, RepeatedCorruptionKeepsEveryMovedFile) {
   TempFolder folder;

@@ -276,7 +276,7 @@ TEST_F(PrefStoreFile, FailedCommitKeepsWritesPendingAndWarnsOnce) {
   EXPECT_EQ(store->getInt("Points"), 700);
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
-  EXPECT_TRUE(log.contains("could not save 1 changes"));
+  EXPECT_TRUE(log.contains("could not save 1 change ("));
 
   ASSERT_EQ(other.exec("COMMIT"), SQLITE_OK);
   store->commitPending();
@@ -286,31 +286,46 @@ TEST_F(PrefStoreFile, FailedCommitKeepsWritesPendingAndWarnsOnce) {
   EXPECT_EQ(openStore()->getInt("Points"), 700);
 }
 
-// The path cannot hold a database (a folder stands there, or its folder is missing): the game
-// runs on from memory, and the path is left untouched.
-TEST_F(PrefStoreFile, UnusablePathFallsBackToMemoryWithOneWarning) {
-  std::filesystem::create_directory(folder_ / "taken.db");
-  const std::vector<std::filesystem::path> paths = {folder_ / "taken.db",
-                                                    folder_ / "missing" / "prefs.db"};
-  for (const auto& path : paths) {
-    SCOPED_TRACE(path.string());
-    LogCapture log;
-    auto store = PrefStore::open(path);
-    EXPECT_FALSE(store->isPersistent());
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
-    EXPECT_TRUE(log.contains(path.string()));
-    EXPECT_TRUE(log.contains("in memory"));
+// The store's folder is missing: the game runs on from memory, the path is left untouched, and
+// what it changed is counted at exit as not saved.
+TEST_F(PrefStoreFile, MissingFolderFallsBackToMemoryWithOneWarningAndCountsTheLossAtExit) {
+  const auto path = folder_ / "missing" / "prefs.db";
+  LogCapture log;
+  auto store = PrefStore::open(path);
+  EXPECT_FALSE(store->isPersistent());
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
+  EXPECT_TRUE(log.contains(path.string()));
+  EXPECT_TRUE(log.contains("in memory"));
 
-    store->setInt("Points", 3);
-    store->commitPending();
-    EXPECT_EQ(store->getInt("Points"), 3);
-    EXPECT_EQ(store->pendingCount(), 0u);
-  }
-  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "taken.db"));
-  EXPECT_TRUE(std::filesystem::is_empty(folder_ / "taken.db"));
+  store->setInt("Points", 3);
+  store->setInt("LevelLock", 2);
+  store->commitPending();
+  EXPECT_EQ(store->getInt("Points"), 3);
+  EXPECT_EQ(store->pendingCount(), 2u) << "kept for the try at exit";
+  EXPECT_EQ(log.lines().size(), 1u) << "no warning per frame";
+  store.reset();
+  ASSERT_EQ(log.lines().size(), 2u);
+  EXPECT_EQ(log.lines()[1].level, LogLevel::Warning);
+  EXPECT_TRUE(log.contains("2 changes were not saved")) << log.texts()[1];
   EXPECT_FALSE(std::filesystem::exists(folder_ / "missing"));
-  EXPECT_TRUE(folder_.entriesStartingWith("taken.db.corrupt").empty());
+}
+
+// A folder where the file should be is moved aside like any unusable file.
+TEST_F(PrefStoreFile, AFolderInPlaceOfTheFileIsMovedAsideAndAFreshStoreStarts) {
+  std::filesystem::create_directory(folder_ / "taken.db");
+  test::writeBytes(folder_ / "taken.db" / "inside.txt", "kept");
+  LogCapture log;
+  auto store = PrefStore::open(folder_ / "taken.db");
+  EXPECT_TRUE(store->isPersistent());
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.contains("it is a folder")) << log.texts()[0];
+  const std::vector<std::string> moved = folder_.entriesStartingWith("taken.db.corrupt-");
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(test::readBytes(folder_ / moved[0] / "inside.txt"), "kept");
+  store->setInt("Points", 3);
+  store.reset();
+  EXPECT_EQ(PrefStore::open(folder_ / "taken.db")->getInt("Points"), 3);
 }
 
 }  // namespace

@@ -104,6 +104,20 @@ TEST_F(RenderAssetsTest, MeshesFromObjJsonAndBuiltins) {
   EXPECT_TRUE(cap.lines().empty());
 }
 
+TEST_F(RenderAssetsTest, MeshCountsOutsideTheirRangeAreBroughtInWithAWarningEach) {
+  write("meshes/thin.json", R"({"type": "cylinder", "segments": 2})");
+  write("meshes/ball.json", R"({"type": "sphere", "segments": 100000, "rings": 1})");
+  write("meshes/fine.json", R"({"type": "sphere", "segments": 3, "rings": 2})");
+  LogCapture cap;
+  EXPECT_EQ(get<Mesh>("mesh", "thin")->triangleCount(), 12u) << "3 sides and two 3-piece caps";
+  get<Mesh>("mesh", "ball");
+  get<Mesh>("mesh", "fine");
+  ASSERT_EQ(cap.lines().size(), 3u);
+  EXPECT_TRUE(cap.contains("meshes/thin.json: segments 2 is outside 3 to 1024; using 3")) << cap.texts()[0];
+  EXPECT_TRUE(cap.contains("meshes/ball.json: segments 100000 is outside 3 to 1024; using 1024"));
+  EXPECT_TRUE(cap.contains("meshes/ball.json: rings 1 is outside 2 to 1024; using 2"));
+}
+
 TEST_F(RenderAssetsTest, MissingOrBrokenMeshGivesACubeAndOneWarningNamingTheFile) {
   write("meshes/bad.obj", "v 0 0 0\nf 1 2 3\n");
   write("meshes/odd.json", R"({"type": "torus"})");

@@ -89,6 +89,17 @@ TEST_F(PT07GamePlayTest, CompletionUnlocksTheNextLevelOnlyFromTheHighestAndAlway
   }
 }
 
+TEST_F(PT07GamePlayTest, AWinWithABalanceNearTheTopStaysAtTheTopInsteadOfWrapping) {
+  PT07GamePlay& g = withPanels(3);
+  Manager::Instance()->gameOver = false;
+  prefs->setInt("Points", 2147483600);
+  Manager::Instance()->totalEnemy = 1;
+  Manager::Instance()->enemyKilled = 1;
+  g.CheckForLevelComplete();
+  EXPECT_TRUE(Manager::Instance()->levelComplete);
+  EXPECT_EQ(prefs->getInt("Points"), 2147483647);
+}
+
 TEST_F(PT07GamePlayTest, CompletionRefusedAfterGameOverStillAddsItsPoints) {
   PT07GamePlay& g = withPanels(2);
   prefs->setInt("Points", 50);

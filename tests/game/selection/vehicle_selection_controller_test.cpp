@@ -89,6 +89,16 @@ TEST_F(VehicleSelectionControllerTest, ARecordPricedZeroIsOwnedAndOneBelowOneIsT
   }
 }
 
+// A store edited by hand may hold any price: the balance change saturates instead of wrapping.
+TEST_F(VehicleSelectionControllerTest, ABuyWithAPriceFromAnEditedStoreNeverWrapsTheBalance) {
+  prefs->setInt("Points", 2147483000);
+  GameManager1::Instance()->LoadPoints_Coins();
+  VehicleSelectionController& s = screen({-2147483647 - 1});
+  s.OnBuyYes();
+  EXPECT_EQ(GameManager1::Instance()->Coins(), 2147483647);
+  EXPECT_EQ(prefs->getInt("Points"), 2147483647);
+}
+
 TEST_F(VehicleSelectionControllerTest, PlayStoresTheShownVehicleAndSendsItsTwoEventsInOrder) {
   VehicleSelectionController& s = screen({0, 0, 0});
   s.Next();
