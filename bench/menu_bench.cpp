@@ -1,7 +1,7 @@
 // The home screen through the real game host: how long "MainMenu" takes to load (from the load
 // request to the end of its first frame), and how long a button press takes to bring the next
 // screen up (from the press to the end of the next screen's first frame): PLAY to the vehicle
-// selection and that screen's HOME back to the menu.
+// selection and that screen's BACK to the menu.
 //
 //   menu_bench [--loads N] [--window] [--resolution WxH] [--data-dir DIR]
 //
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     for (int f = 0; f < 5; ++f) host.step();
     play.add(timePress(host, "/Canvas/Buttons/PlayButton", "Player_Selection"));
     for (int f = 0; f < 5; ++f) host.step();
-    home.add(timePress(host, "/Canvas/HomeButton", "MainMenu"));
+    home.add(timePress(host, "/Canvas/Back", "MainMenu"));
     for (int f = 0; f < 5; ++f) host.step();
     timeLoad(host, "Smoke");
     loads.add(timeLoad(host, "MainMenu"));
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
               opt.width, opt.height, first * 1000.0, loads.median() * 1000.0, loads.worst() * 1000.0, opt.loads);
   std::printf("press PLAY -> first frame of Player_Selection: %.1f ms median, %.1f ms worst\n",
               play.median() * 1000.0, play.worst() * 1000.0);
-  std::printf("press HOME -> first frame of MainMenu: %.1f ms median, %.1f ms worst\n", home.median() * 1000.0,
+  std::printf("press BACK -> first frame of MainMenu: %.1f ms median, %.1f ms worst\n", home.median() * 1000.0,
               home.worst() * 1000.0);
   return 0;
 }
