@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/host/game_host.h"
@@ -52,6 +54,50 @@ inline bool startHost(host::GameHost& host, const char* program, bool window, in
     return false;
   }
   return true;
+}
+
+/// What every game benchmark takes: `--window`, `--resolution WxH` and `--data-dir DIR`.
+struct BenchScreen {
+  bool window = false;
+  int width = 1280;
+  int height = 720;
+  std::string dataDir;
+};
+
+/// Reads the command line into `screen` and hands every other argument to `option(name, value)`:
+/// the names in `flags` come without a value (an empty one), the rest with the next argument.
+/// `option` says whether it knew the name and could use the value. False on anything wrong.
+template <class Option>
+bool parseBenchArgs(int argc, char** argv, BenchScreen& screen, std::initializer_list<std::string_view> flags,
+                    Option option) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--window") {
+      screen.window = true;
+      continue;
+    }
+    if (std::find(flags.begin(), flags.end(), a) != flags.end()) {
+      if (!option(a, "")) return false;
+      continue;
+    }
+    if (i + 1 >= argc) return false;
+    const char* v = argv[++i];
+    if (a == "--data-dir") {
+      screen.dataDir = v;
+    } else if (a == "--resolution") {
+      char rest = 0;
+      if (std::sscanf(v, "%dx%d%c", &screen.width, &screen.height, &rest) != 2) return false;
+    } else if (!option(a, v)) {
+      return false;
+    }
+  }
+  return screen.width > 0 && screen.height > 0;
+}
+
+/// `v` as a whole number of at least `least`, into `out`.
+inline bool wholeArg(const char* v, int& out, int least = 0) {
+  char rest = 0;
+  return std::sscanf(v, "%d%c", &out, &rest) == 1 && out >= least;
 }
 
 /// A data folder of the benchmark's own in the temporary folder.

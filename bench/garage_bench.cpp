@@ -30,38 +30,23 @@ using dq::bench::loadAndTime;
 using dq::bench::median;
 using dq::bench::seconds;
 
-struct Options {
+struct Options : dq::bench::BenchScreen {
   int frames = 1200;
   int loads = 5;
   int changes = 200;
-  bool window = false;
   std::string quality = "auto";
-  int width = 1280;
-  int height = 720;
-  std::string dataDir = dq::bench::defaultDataDir("deepquad-garage-bench");
+  Options() { dataDir = dq::bench::defaultDataDir("deepquad-garage-bench"); }
 };
 
 bool parse(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--window") {
-      o.window = true;
-      continue;
-    }
-    if (i + 1 >= argc) return false;
-    const char* v = argv[++i];
-    if (a == "--frames") o.frames = std::atoi(v);
-    else if (a == "--loads") o.loads = std::atoi(v);
-    else if (a == "--changes") o.changes = std::atoi(v);
-    else if (a == "--data-dir") o.dataDir = v;
-    else if (a == "--quality") {
-      o.quality = v;
-      if (!dq::parseQualityMode(v)) return false;
-    } else if (a == "--resolution") {
-      if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2) return false;
-    } else return false;
-  }
-  return o.frames > 0 && o.loads > 0 && o.changes > 0 && o.width > 0 && o.height > 0;
+  using dq::bench::wholeArg;
+  return dq::bench::parseBenchArgs(argc, argv, o, {}, [&](const std::string& a, const char* v) {
+    if (a == "--frames") return wholeArg(v, o.frames, 1);
+    if (a == "--loads") return wholeArg(v, o.loads, 1);
+    if (a == "--changes") return wholeArg(v, o.changes, 1);
+    if (a == "--quality") return bool(dq::parseQualityMode(o.quality = v));
+    return false;
+  });
 }
 
 int fail(const std::string& why) {

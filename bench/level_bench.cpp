@@ -45,44 +45,29 @@ using dq::bench::makeDurable;
 using dq::bench::median;
 using dq::bench::seconds;
 
-struct Options {
+struct Options : dq::bench::BenchScreen {
   int level = 10;
   int vehicle = 0;
   int frames = 3000;
   int warmup = 120;
   int loads = 5;
-  bool window = false;
   bool autopilot = false;
   std::string quality = "auto";
-  int width = 1280;
-  int height = 720;
-  std::string dataDir = dq::bench::defaultDataDir("deepquad-level-bench");
+  Options() { dataDir = dq::bench::defaultDataDir("deepquad-level-bench"); }
 };
 
 bool parse(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--window" || a == "--autopilot") {
-      (a == "--window" ? o.window : o.autopilot) = true;
-      continue;
-    }
-    if (i + 1 >= argc) return false;
-    const char* v = argv[++i];
-    if (a == "--level") o.level = std::atoi(v);
-    else if (a == "--vehicle") o.vehicle = std::atoi(v);
-    else if (a == "--frames") o.frames = std::atoi(v);
-    else if (a == "--warmup") o.warmup = std::atoi(v);
-    else if (a == "--loads") o.loads = std::atoi(v);
-    else if (a == "--data-dir") o.dataDir = v;
-    else if (a == "--quality") {
-      o.quality = v;
-      if (!dq::parseQualityMode(v)) return false;
-    }
-    else if (a == "--resolution") {
-      if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2) return false;
-    } else return false;
-  }
-  return o.frames > 0 && o.warmup >= 0 && o.loads > 0 && o.width > 0 && o.height > 0;
+  using dq::bench::wholeArg;
+  return dq::bench::parseBenchArgs(argc, argv, o, {"--autopilot"}, [&](const std::string& a, const char* v) {
+    if (a == "--autopilot") return o.autopilot = true;
+    if (a == "--level") return wholeArg(v, o.level, 1);
+    if (a == "--vehicle") return wholeArg(v, o.vehicle, 0);
+    if (a == "--frames") return wholeArg(v, o.frames, 1);
+    if (a == "--warmup") return wholeArg(v, o.warmup, 0);
+    if (a == "--loads") return wholeArg(v, o.loads, 1);
+    if (a == "--quality") return bool(dq::parseQualityMode(o.quality = v));
+    return false;
+  });
 }
 
 

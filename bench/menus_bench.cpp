@@ -25,40 +25,20 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using dq::bench::Clock;
+using dq::bench::seconds;
 
-struct Options {
+struct Options : dq::bench::BenchScreen {
   int loads = 7;
-  bool window = false;
-  int width = 1280;
-  int height = 720;
-  std::string dataDir = dq::bench::defaultDataDir("deepquad-menus-bench");
+  Options() { dataDir = dq::bench::defaultDataDir("deepquad-menus-bench"); }
 };
 
 bool parse(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--window") {
-      o.window = true;
-      continue;
-    }
-    if (i + 1 >= argc) return false;
-    const char* v = argv[++i];
-    if (a == "--loads")
-      o.loads = std::atoi(v);
-    else if (a == "--data-dir")
-      o.dataDir = v;
-    else if (a == "--resolution") {
-      if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2) return false;
-    } else
-      return false;
-  }
-  return o.loads > 0 && o.width > 0 && o.height > 0;
+  return dq::bench::parseBenchArgs(argc, argv, o, {}, [&](const std::string& a, const char* v) {
+    return a == "--loads" && dq::bench::wholeArg(v, o.loads, 1);
+  });
 }
 
-double seconds(Clock::time_point from) {
-  return std::chrono::duration<double>(Clock::now() - from).count();
-}
 
 bool isActive(dq::World& world, const std::string& scene) {
   return world.activeScene() && world.activeScene()->name() == scene;
