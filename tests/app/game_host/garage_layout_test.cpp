@@ -16,28 +16,10 @@
 namespace dq::host {
 namespace {
 
-class GarageLayout : public ::testing::TestWithParam<glm::ivec2> {
+class GarageLayout : public ScreenLayoutTest {
  protected:
-  void SetUp() override {
-    host_ = layoutHost(GetParam(), "garage", dir_);
-    std::string error;
-    ASSERT_TRUE(host_->loadFirstScene("Garage", error)) << error;
-    frames(5);
-  }
-  void TearDown() override {
-    host_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) host_->step();
-  }
-  void click(const std::string& path) {
-    GameObject* button = host_->world().findByPath(path);
-    ASSERT_NE(button, nullptr) << path;
-    std::string error;
-    ASSERT_TRUE(host_->click(*button, error)) << path << ": " << error;
-    host_->step();
-  }
+  void SetUp() override { open("garage", "Garage"); }
+
   // The touch area under everything covers the screen on purpose; the loading overlay covers it
   // once the buttons are gone.
   static bool checked(const std::string& group) {
@@ -56,8 +38,6 @@ class GarageLayout : public ::testing::TestWithParam<glm::ivec2> {
           << b.path << " (" << b.min.x << "," << b.min.y << ")-(" << b.max.x << "," << b.max.y << ") leaves the screen";
   }
 
-  std::filesystem::path dir_;
-  std::unique_ptr<GameHost> host_;
 };
 
 TEST_P(GarageLayout, BrowsingDressingAndTheLockMessagesStayApartOnScreen) {

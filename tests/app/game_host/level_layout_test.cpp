@@ -34,13 +34,9 @@ std::string groupOf(const GameObject& o) {
   return canvasChildOf(o);
 }
 
-class LevelLayout : public ::testing::TestWithParam<glm::ivec2> {
+class LevelLayout : public ScreenLayoutTest {
  protected:
-  void SetUp() override { host_ = layoutHost(GetParam(), "level", dir_); }
-  void TearDown() override {
-    host_.reset();
-    std::filesystem::remove_all(dir_);
-  }
+  void SetUp() override { open("level"); }
 
   void startLevel(int level) {
     host_->prefs().setInt("CurrentLevel", level);
@@ -48,17 +44,6 @@ class LevelLayout : public ::testing::TestWithParam<glm::ivec2> {
     ASSERT_TRUE(host_->loadFirstScene("GamePlay", error)) << error;
     frames(60);  // the briefing types in
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) host_->step();
-  }
-  void click(const char* path) {
-    GameObject* button = host_->world().findByPath(path);
-    ASSERT_NE(button, nullptr) << path;
-    std::string error;
-    ASSERT_TRUE(host_->click(*button, error)) << path << ": " << error;
-    host_->step();
-  }
-
   // No element of one group (the hint, a panel, the HUD's corners, the controls, the parking
   // bar) crosses an element of another; `expect` names the groups that must be on screen.
   void checkApart(const std::string& state, std::vector<std::string> expect) {
@@ -95,8 +80,6 @@ class LevelLayout : public ::testing::TestWithParam<glm::ivec2> {
     bar->setActive(false);
   }
 
-  std::filesystem::path dir_;
-  std::unique_ptr<GameHost> host_;
 };
 
 TEST_P(LevelLayout, EveryLevelsHintClearsTheHudWhileRidingAndGoesUnderAPanel) {

@@ -16,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/utf8.h"
+#include "tests/app/game_host/screen_layout.h"
 
 namespace dq::host {
 namespace {
@@ -33,38 +34,14 @@ Rect onScreen(const UiFrame& f) {
   return r;
 }
 
-class MenuLayout : public ::testing::TestWithParam<glm::ivec2> {
+class MenuLayout : public ScreenLayoutTest {
  protected:
   void SetUp() override {
+    open("menu", "MainMenu");
     screen_ = GetParam();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("deepquad-menu-layout-" + std::to_string(screen_.x) + "x" + std::to_string(screen_.y));
-    std::filesystem::remove_all(dir_);
-    HostOptions options;
-    options.dataDir = dir_.string();
-    options.contentDir = DQ_CONTENT_DIR;
-    options.quiet = true;
-    options.screen = screen_;
-    host_ = std::make_unique<GameHost>(options);
-    std::string error;
-    ASSERT_TRUE(host_->init(error)) << error;
-    ASSERT_TRUE(host_->loadFirstScene("MainMenu", error)) << error;
-    frames(5);
   }
-  void TearDown() override {
-    host_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) host_->step();
-  }
-  void click(const std::string& path) {
-    GameObject* button = host_->world().findByPath(path);
-    ASSERT_NE(button, nullptr) << path;
-    std::string error;
-    ASSERT_TRUE(host_->click(*button, error)) << path << ": " << error;
-    frames(70);  // the exit dialog grows in over a second
-  }
+  /// A tap, then the exit dialog's second of growing in.
+  void tap(const std::string& path) { click(path, 70); }
 
   // What the player can press now: whole on the screen and not over each other; their texts and
   // every other text shown fit their boxes.
@@ -107,25 +84,23 @@ class MenuLayout : public ::testing::TestWithParam<glm::ivec2> {
   }
 
   glm::ivec2 screen_{0};
-  std::filesystem::path dir_;
-  std::unique_ptr<GameHost> host_;
 };
 
 TEST_P(MenuLayout, TheMenuAndEachDialogReadWell) {
   check("menu", 7);  // six buttons and the promotion icon
-  click("/Canvas/Buttons/QuitButton");
+  tap("/Canvas/Buttons/QuitButton");
   check("exit dialog", 3);
-  click("/Canvas/ExitPanel/Box/No");
-  click("/Canvas/Buttons/RateButton");
-  click("/Canvas/RatePanel/Box/Stars/Star2");
+  tap("/Canvas/ExitPanel/Box/No");
+  tap("/Canvas/Buttons/RateButton");
+  tap("/Canvas/RatePanel/Box/Stars/Star2");
   check("rating, two stars", 6);
-  click("/Canvas/RatePanel/Box/Stars/Star5");
+  tap("/Canvas/RatePanel/Box/Stars/Star5");
   check("rating, five stars", 7);
-  click("/Canvas/RatePanel/Box/Close");
-  click("/Canvas/Buttons/MoreButton");
+  tap("/Canvas/RatePanel/Box/Close");
+  tap("/Canvas/Buttons/MoreButton");
   check("more apps", 2);
-  click("/Canvas/MoreAppsPanel/Box/Cancel");
-  click("/Canvas/Buttons/PrivacyButton");
+  tap("/Canvas/MoreAppsPanel/Box/Cancel");
+  tap("/Canvas/Buttons/PrivacyButton");
   check("privacy", 1);
 }
 

@@ -41,6 +41,38 @@ inline std::unique_ptr<GameHost> layoutHost(glm::ivec2 screen, const std::string
   return host;
 }
 
+/// A test of one screen at each of its screen sizes: the host, its data folder, frames and a
+/// player's click.
+class ScreenLayoutTest : public ::testing::TestWithParam<glm::ivec2> {
+ protected:
+  /// The host for this screen size, with `scene` (if any) loaded and `settle` frames run.
+  void open(const std::string& what, const char* scene = nullptr, int settle = 5) {
+    host_ = layoutHost(GetParam(), what, dir_);
+    if (!scene) return;
+    std::string error;
+    ASSERT_TRUE(host_->loadFirstScene(scene, error)) << error;
+    frames(settle);
+  }
+  void TearDown() override {
+    host_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) host_->step();
+  }
+  /// Presses the button at `path` as a tap does, then runs `settle` frames.
+  void click(const std::string& path, int settle = 1) {
+    GameObject* button = host_->world().findByPath(path);
+    ASSERT_NE(button, nullptr) << path;
+    std::string error;
+    ASSERT_TRUE(host_->click(*button, error)) << path << ": " << error;
+    frames(settle);
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<GameHost> host_;
+};
+
 /// One element that draws something, as a rectangle of screen pixels.
 struct Box {
   std::string path;
