@@ -103,7 +103,10 @@ for word in 'Exit codes:' SDL_VIDEODRIVER SDL_AUDIODRIVER XDG_DATA_HOME log.txt 
     echo "FAILED --help does not name $word"; failures=$((failures + 1)); fi
 done
 # A window asked for where there is no display says so, instead of running on the offscreen driver.
-out=$(env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY "$bin" --quiet --data-dir "$work/d5" --frames 1 2>&1)
+# (SDL's video start leaves a block of the system's GL loader behind; the window tests run without
+# the leak check for the same reason.)
+out=$(env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  "$bin" --quiet --data-dir "$work/d5" --frames 1 2>&1)
 code=$?
 if [ "$code" -eq 2 ] && printf '%s\n' "$out" | grep -q "no display"; then passes=$((passes + 1)); else
   echo "FAILED no display: exit $code: $out"; failures=$((failures + 1)); fi
