@@ -19,12 +19,6 @@ namespace game {
 
 namespace {
 
-dq::GameObject* finishIn(dq::GameObject& level) {
-  for (dq::GameObject* c : level.children())
-    if (c->activeInHierarchy() && c->compareTag("Finish")) return c;
-  return nullptr;
-}
-
 // The finish gates are green, the pads, the ring and the lift yellow, as in the level.
 glm::vec4 colourOf(const dq::GameObject& goal) {
   return goal.compareTag("Finish") ? glm::vec4(0.35f, 1.0f, 0.45f, 0.95f) : glm::vec4(1.0f, 0.85f, 0.2f, 0.95f);
@@ -32,14 +26,35 @@ glm::vec4 colourOf(const dq::GameObject& goal) {
 
 }  // namespace
 
-dq::GameObject* ObjectiveMarker::objectiveIn(dq::GameObject& level, const dq::GameObject* player) {
+std::vector<dq::Ref<dq::GameObject>> ObjectiveMarker::candidatesIn(const dq::GameObject& level) {
+  std::vector<dq::Ref<dq::GameObject>> out;
   for (dq::GameObject* c : level.children())
-    if (c->activeInHierarchy() && c->name() == "Lift") return player && player->isWithin(*c) ? finishIn(level) : c;
-  for (dq::GameObject* c : level.children()) {
-    if (!c->activeInHierarchy()) continue;
-    if (const auto* spot = c->getComponent<ParkingSpot>(); spot && !spot->used) return c;
-  }
-  return finishIn(level);
+    if (c->name() == "Lift" || c->compareTag("Finish") || c->getComponent<ParkingSpot>()) out.emplace_back(c);
+  return out;
+}
+
+dq::GameObject* ObjectiveMarker::objectiveAmong(const std::vector<dq::Ref<dq::GameObject>>& candidates,
+                                                dq::GameObject& level, const dq::GameObject* player) {
+  const auto shown = [&](const dq::Ref<dq::GameObject>& r) {
+    dq::GameObject* c = r.get();
+    return c && c->parent() == &level && c->activeInHierarchy() ? c : nullptr;
+  };
+  dq::GameObject* finish = nullptr;
+  for (const auto& r : candidates)
+    if (dq::GameObject* c = shown(r); c && c->compareTag("Finish")) {
+      finish = c;
+      break;
+    }
+  for (const auto& r : candidates)
+    if (dq::GameObject* c = shown(r); c && c->name() == "Lift") return player && player->isWithin(*c) ? finish : c;
+  for (const auto& r : candidates)
+    if (dq::GameObject* c = shown(r))
+      if (const auto* spot = c->getComponent<ParkingSpot>(); spot && !spot->used) return c;
+  return finish;
+}
+
+dq::GameObject* ObjectiveMarker::objectiveIn(dq::GameObject& level, const dq::GameObject* player) {
+  return objectiveAmong(candidatesIn(level), level, player);
 }
 
 std::string ObjectiveMarker::currentName() const {
@@ -53,7 +68,12 @@ void ObjectiveMarker::lateUpdate() {
   dq::GameObject* player = game ? game->mainPlayer.get() : nullptr;
   dq::GameObject* level = game ? game->shownHurdles() : nullptr;
   running_ = game && game->levelStarted && level && m->levelRunning();
-  current = running_ ? objectiveIn(*level, player) : nullptr;
+  if (running_ && (candidatesOf_.get() != level || candidatesChildCount_ != level->children().size())) {
+    candidatesOf_ = level;
+    candidatesChildCount_ = level->children().size();
+    candidates_ = candidatesIn(*level);
+  }
+  current = running_ ? objectiveAmong(candidates_, *level, player) : nullptr;
   if (dq::kit::RadarMap* map = radar.get()) {
     map->objective = current;
     if (const dq::GameObject* goal = current.get()) map->objectiveColor = colourOf(*goal);

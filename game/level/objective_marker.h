@@ -36,6 +36,12 @@ class ObjectiveMarker : public dq::Component {
   /// ("Lift") until the player rides it, then the finish; else the first shown ParkingSpot not
   /// used up; else the first shown child tagged "Finish"; else nullptr.
   static dq::GameObject* objectiveIn(dq::GameObject& level, const dq::GameObject* player);
+  /// The same choice among `candidates`, the level's children that can be an objective (a lift,
+  /// a parking spot, a finish) in their order under the level.
+  static dq::GameObject* objectiveAmong(const std::vector<dq::Ref<dq::GameObject>>& candidates,
+                                        dq::GameObject& level, const dq::GameObject* player);
+  /// The children of `level` that can be an objective, in order.
+  static std::vector<dq::Ref<dq::GameObject>> candidatesIn(const dq::GameObject& level);
   /// The current objective's name ("" for none), for scripts.
   std::string currentName() const;
   /// True when the marker was drawn at the last interface step.
@@ -49,6 +55,11 @@ class ObjectiveMarker : public dq::Component {
  private:
   bool running_ = false;
   bool shown_ = false;
+  // The shown level's possible objectives, gathered once per level rather than looking through
+  // every child's components each frame (about 150 children in the late levels).
+  dq::Ref<dq::GameObject> candidatesOf_;
+  size_t candidatesChildCount_ = 0;
+  std::vector<dq::Ref<dq::GameObject>> candidates_;
   dq::kit::ScreenRects clear_;
 };
 

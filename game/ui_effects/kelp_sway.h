@@ -25,6 +25,11 @@ class KelpSway : public dq::Component {
  private:
   glm::quat rest_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec2 where_{0.0f};
+  // sin and cos of this plant's lag on each wave, worked out at start: a frame then needs only
+  // the clock's side of each wave, which a whole bed shares (see update()).
+  glm::vec2 lagSin_{0.0f}, lagCos_{1.0f};
+  float lagPeriod_ = 0.0f, lagPhasePerMetre_ = 0.0f;  // what the lags were worked out for
+  void workOutLag();
 };
 
 }  // namespace game

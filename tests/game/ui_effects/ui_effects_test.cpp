@@ -154,6 +154,32 @@ TEST(KelpSway, PoseFollowsTheGameClockWhateverTheFrameRate) {
   EXPECT_NEAR(glm::dot(pose[0], pose[1]), 1.0f, 1e-5f);
 }
 
+TEST(KelpSway, EveryPlantOfMixedBedsTakesTheLeanItsWavesGive) {
+  // Two beds with different periods sway in the same frames (the clock side of a wave is shared
+  // between plants), and one plant's period is changed half-way, as a script would.
+  dq::World w;
+  std::vector<KelpSway*> plants;
+  const float period[] = {6.0f, 6.0f, 4.5f, 6.0f, 9.0f};
+  for (int i = 0; i < 5; ++i) {
+    auto& plant = w.createGameObject("kelp");
+    plant.transform().setPosition({-7.0f + 4.3f * float(i), 0, 2.5f * float(i % 3)});
+    plant.transform().setRotation(glm::quat(glm::radians(glm::vec3(0, 40.0f * float(i), 0))));
+    auto* sway = plant.addComponent<KelpSway>();
+    sway->period = period[i];
+    plants.push_back(sway);
+  }
+  for (int frame = 0; frame < 120; ++frame) {
+    if (frame == 60) plants[1]->period = 3.0f;
+    w.step(1.0 / 30);
+    for (size_t i = 0; i < plants.size(); ++i) {
+      const dq::Transform& t = plants[i]->transform();
+      const glm::vec2 a = glm::radians(plants[i]->lean(w.time().time, t.position().x, t.position().z));
+      const glm::quat expected = glm::quat(glm::radians(glm::vec3(0, 40.0f * float(i), 0))) * glm::quat(glm::vec3(a.x, 0.0f, a.y));
+      EXPECT_NEAR(std::fabs(glm::dot(t.rotation(), expected)), 1.0f, 1e-6f) << "plant " << i << " frame " << frame;
+    }
+  }
+}
+
 TEST(roatating, TurnsByItsVectorEveryFrame) {
   dq::World w;
   auto& spinner = w.createGameObject("spinner");
