@@ -11,7 +11,8 @@ void ParticlesOnOff::start() {
 
 void ParticlesOnOff::update() {
   dq::GameObject* particles = p.get();
-  const auto* driving = gameObject().getComponent<dq::kit::CarController>();
+  if (!driving_) driving_ = gameObject().getComponent<dq::kit::CarController>();
+  const dq::kit::CarController* driving = driving_.get();
   if (!particles || !driving) return;
   particles->setActive(driving->speed > 0.5f);
 }

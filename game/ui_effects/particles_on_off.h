@@ -4,6 +4,10 @@
 #include "engine/reflect/class_info.h"
 #include "engine/scene/component.h"
 
+namespace dq::kit {
+class CarController;
+}
+
 namespace game {
 
 class ParticlesOnOff : public dq::Component {
@@ -15,6 +19,9 @@ class ParticlesOnOff : public dq::Component {
   void update() override;
 
   static void reflect(dq::ClassBuilder<ParticlesOnOff>& c);
+
+ private:
+  dq::Ref<dq::kit::CarController> driving_;  // looked up again only while there is none
 };
 
 }  // namespace game
