@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <glm/geometric.hpp>
 
 #include "engine/render/camera.h"
@@ -52,12 +53,14 @@ GuiRect markerArea(glm::ivec2 screen, float margin, const std::vector<GuiRect>& 
   return {margin, top, std::max(float(screen.x) - 2.0f * margin, 1.0f), std::max(bottom - top, 1.0f)};
 }
 
+namespace {
+bool overlaps(const GuiRect& a, const GuiRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+}  // namespace
+
 bool coversAny(const GuiRect& box, const std::vector<GuiRect>& keepClear) {
-  for (const GuiRect& r : keepClear)
-    if (box.x < r.x + r.width && r.x < box.x + box.width && box.y < r.y + r.height &&
-        r.y < box.y + box.height)
-      return true;
-  return false;
+  return std::any_of(keepClear.begin(), keepClear.end(), [&](const GuiRect& r) { return overlaps(box, r); });
 }
 
 bool isOnScreen(glm::vec3 screenPoint, glm::ivec2 screen) {
@@ -112,10 +115,6 @@ EdgePlacement drawEdgeMarker(const Camera& camera, glm::ivec2 screen, const GuiR
     const glm::vec2 q = p - at.direction * box;
     return GuiRect{q.x - captionW / 2, q.y - captionH / 2, captionW, captionH};
   };
-  const auto clear = [&] {
-    return !coversAny(arrowBox(), keepClear) &&
-           (style.caption.empty() || !coversAny(captionBox(), keepClear));
-  };
   // Every place tried keeps the arrow itself whole inside the area.
   const auto inside = [&](glm::vec2 q) {
     q.x = std::clamp(q.x, area.x + box / 2, std::max(area.x + box / 2, area.x + area.width - box / 2));
@@ -123,8 +122,31 @@ EdgePlacement drawEdgeMarker(const Camera& camera, glm::ivec2 screen, const GuiR
     return q;
   };
   constexpr float kAside[] = {0.0f, 1.0f, -1.0f, 2.0f, -2.0f, 3.0f, -3.0f};
+  constexpr int kSteps = 8;
+  // Only what lies near the places tried can cover one: the places run linearly in the steps in
+  // and aside, so the four extremes bound them (the clamp into the area keeps that order), and
+  // the boxes at them bound every box tried. The rest of the list is left out of the search,
+  // which then picks the same place with a fraction of the tests.
+  glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (const float in : {0.0f, float(kSteps - 1)})
+    for (const float aside : {kAside[5], kAside[6]}) {
+      const glm::vec2 q = inside(base - at.direction * (in * box * 0.5f) + along * (aside * box));
+      lo = glm::min(lo, q);
+      hi = glm::max(hi, q);
+    }
+  const glm::vec2 captionShift = -at.direction * box, captionHalf(captionW / 2, captionH / 2);
+  const glm::vec2 reach = style.caption.empty() ? glm::vec2(box / 2) : glm::max(glm::vec2(box / 2), captionHalf);
+  const glm::vec2 boundLo = glm::min(lo, lo + captionShift) - reach, boundHi = glm::max(hi, hi + captionShift) + reach;
+  const GuiRect bound{boundLo.x, boundLo.y, boundHi.x - boundLo.x, boundHi.y - boundLo.y};
+  std::vector<GuiRect> nearby;
+  nearby.reserve(keepClear.size());
+  for (const GuiRect& r : keepClear)
+    if (overlaps(bound, r)) nearby.push_back(r);
+  const auto clear = [&] {
+    return !coversAny(arrowBox(), nearby) && (style.caption.empty() || !coversAny(captionBox(), nearby));
+  };
   bool placed = false;
-  for (int in = 0; in < 8 && !placed; ++in)
+  for (int in = 0; in < kSteps && !placed; ++in)
     for (const float aside : kAside) {
       p = inside(base - at.direction * (float(in) * box * 0.5f) + along * (aside * box));
       if ((placed = clear())) break;

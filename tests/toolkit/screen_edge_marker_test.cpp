@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "engine/render/camera.h"
@@ -160,6 +161,64 @@ TEST_F(EdgeMarkerWorldTest, ACornerFullOfEnemiesGetsNoArrowsPrintedOverEachOther
   for (size_t i = 0; i < drawn.size(); ++i)
     for (size_t j = (i / 2 + 1) * 2; j < drawn.size(); ++j)
       EXPECT_FALSE(coversAny(drawn[i], {drawn[j]})) << "markers " << i / 2 << " and " << j / 2 << " overlap";
+}
+
+
+// The place an arrow takes among crowded read-outs, searched the plain way: the first of the
+// places tried (steps in from the border, each with places aside) whose arrow and caption cover
+// nothing. The marker's own search skips what lies far from them; it must pick the same place.
+TEST_F(EdgeMarkerWorldTest, ACrowdedArrowTakesTheFirstClearPlaceInTheOrderTried) {
+  const glm::ivec2 screen{1280, 720};
+  std::mt19937 pick(11u);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  int moved = 0, dropped = 0;
+  for (int trial = 0; trial < 400; ++trial) {
+    std::vector<GuiRect> keepClear;
+    const int count = int(unit(pick) * 80.0f);
+    for (int i = 0; i < count; ++i)
+      keepClear.push_back({unit(pick) * 1280.0f, unit(pick) * 720.0f, 20.0f + unit(pick) * 160.0f, 20.0f + unit(pick) * 90.0f});
+    const float yaw = unit(pick) * 6.2832f, pitch = (unit(pick) - 0.5f) * 2.0f;
+    const glm::vec3 point = 40.0f * glm::vec3(std::sin(yaw) * std::cos(pitch), std::sin(pitch), -std::cos(yaw) * std::cos(pitch));
+    const GuiRect area = markerArea(screen, 20.0f, {});
+    EdgeMarkerStyle style;
+    style.fontSize = 26;
+    style.caption = "123 m";
+    style.dropWhenCrowded = true;
+    const glm::vec3 projected = camera->worldToScreenPoint(point, screen);
+    if (isOnScreen(projected, screen)) continue;
+    const EdgePlacement got = drawEdgeMarker(*camera, screen, area, point, style, keepClear, nullptr);
+
+    const EdgePlacement edge = placeOnEdge(projected, area);
+    const float box = 26.0f * 1.6f, captionW = box * 3.0f, captionH = float(std::max(10, 26 * 3 / 5)) * 1.4f;
+    const glm::vec2 base = edge.position - edge.direction * (box * 0.5f);
+    const glm::vec2 along(-edge.direction.y, edge.direction.x);
+    bool found = false;
+    glm::vec2 want = base;
+    for (int in = 0; in < 8 && !found; ++in)
+      for (const float aside : {0.0f, 1.0f, -1.0f, 2.0f, -2.0f, 3.0f, -3.0f}) {
+        glm::vec2 p = base - edge.direction * (float(in) * box * 0.5f) + along * (aside * box);
+        p.x = std::clamp(p.x, area.x + box / 2, std::max(area.x + box / 2, area.x + area.width - box / 2));
+        p.y = std::clamp(p.y, area.y + box / 2, std::max(area.y + box / 2, area.y + area.height - box / 2));
+        const glm::vec2 q = p - edge.direction * box;
+        if (!coversAny({p.x - box / 2, p.y - box / 2, box, box}, keepClear) &&
+            !coversAny({q.x - captionW / 2, q.y - captionH / 2, captionW, captionH}, keepClear)) {
+          found = true;
+          want = p;
+          break;
+        }
+      }
+    ASSERT_EQ(got.drawn, found) << "trial " << trial;
+    if (!found) {
+      ++dropped;
+      continue;
+    }
+    if (want != base) ++moved;
+    EXPECT_EQ(got.position.x, want.x) << "trial " << trial;
+    EXPECT_EQ(got.position.y, want.y) << "trial " << trial;
+  }
+  // Both outcomes of the search come up often enough to mean something.
+  EXPECT_GT(moved, 50) << "arrows moved off their first place";
+  EXPECT_GT(dropped, 5) << "arrows with no clear place";
 }
 
 }  // namespace
