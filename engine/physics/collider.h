@@ -79,6 +79,7 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class ShapeBuilder;
 
   bool isTrigger_ = false;
   glm::vec3 center_{0.0f};

@@ -99,6 +99,16 @@ struct PhysicsBody {
   btVector3 preAngular{0, 0, 0};
   float dampingDt = 0.0f;  ///< step length the damping was computed for
 
+  /// The body a Bullet object stands for; nullptr for one that is not a PhysicsBody's.
+  static PhysicsBody* of(const btCollisionObject* o) {
+    return o ? static_cast<PhysicsBody*>(o->getUserPointer()) : nullptr;
+  }
+  /// The shape child index of `c` (0 when it is not one of the children).
+  int childIndex(const Collider* c) const {
+    for (size_t i = 0; i < children.size(); ++i)
+      if (children[i] == c) return int(i);
+    return 0;
+  }
   /// The collider of shape child `index` (a contact's or hit's part); the first one otherwise.
   Collider* colliderAt(int index) const {
     if (children.empty()) return nullptr;

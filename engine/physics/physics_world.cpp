@@ -1,23 +1,17 @@
 #include "engine/physics/physics_world.h"
 
-#include <BulletCollision/CollisionShapes/btEmptyShape.h>
-
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
-#include <glm/geometric.hpp>
-#include <glm/mat3x3.hpp>
-#include <glm/matrix.hpp>
-#include <glm/vector_relational.hpp>
 #include <string>
-#include <tuple>
 
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/collision.h"
+#include "engine/physics/contact_tracker.h"
 #include "engine/physics/physics_body.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_builder.h"
 #include "engine/scene/game_object.h"
 
 namespace dq {
@@ -36,18 +30,9 @@ btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject*
   return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
 }
 
-PhysicsBody* bodyOf(const btCollisionObject* o) {
-  return o ? static_cast<PhysicsBody*>(o->getUserPointer()) : nullptr;
-}
-
 constexpr float kSleepLinear = 0.05f;   // m/s
 constexpr float kSleepAngular = 0.05f;  // rad/s
-constexpr float kMaxRayDistance = 1e6f;
-constexpr float kWakeMargin = 0.05f;  // m around a body that appears, leaves or changes
-
-bool layerAllowed(const Collider& c, uint32_t mask) {
-  return (mask >> uint32_t(c.layer())) & 1u;
-}
+constexpr float kWakeMargin = 0.05f;    // m around a body that appears, leaves or changes
 
 std::string number(float v) {
   char text[32];
@@ -87,8 +72,8 @@ struct PhysicsWorld::Bullet {
   struct Filter final : btOverlapFilterCallback {
     const PhysicsWorld* owner = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-      PhysicsBody* a = bodyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
-      PhysicsBody* b = bodyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+      PhysicsBody* a = PhysicsBody::of(static_cast<btCollisionObject*>(p0->m_clientObject));
+      PhysicsBody* b = PhysicsBody::of(static_cast<btCollisionObject*>(p1->m_clientObject));
       if (!a || !b) {
         return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
                (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
@@ -105,48 +90,17 @@ struct PhysicsWorld::Bullet {
   Filter filter;
 };
 
-// What a component hears.
-enum class PhysicsWorld::Report : uint8_t { Enter, Stay, Exit, CollisionEnter };
-
-// One pair of bodies in contact, with the collider that stands for each side.
-struct PhysicsWorld::ContactPair {
-  uint64_t a = 0;  // body orders, a < b
-  uint64_t b = 0;
-  Ref<Collider> ca;
-  Ref<Collider> cb;
-  bool trigger = false;
-  bool reportedA = false;  // side a heard the trigger's enter, so it is owed an exit
-  bool reportedB = false;
-  bool dead = false;   // one side left the physics
-  bool fresh = false;  // began in the last step
-  glm::vec3 point{0.0f};
-  glm::vec3 normal{0.0f};    // toward side a
-  glm::vec3 relative{0.0f};  // velocity of b minus a at the point, before the step
-
-  bool before(const ContactPair& o) const { return std::tie(a, b) < std::tie(o.a, o.b); }
-};
-
-// What one manifold (or several, merged) says about a pair of bodies after a step.
-struct PhysicsWorld::Candidate {
-  uint64_t a = 0;
-  uint64_t b = 0;
-  PhysicsBody* ba = nullptr;
-  PhysicsBody* bb = nullptr;
-  bool trigger = false;
-  bool touching = false;  // a point at distance <= 0
-  btScalar depth = BT_LARGE_FLOAT;
-  int indexA = -1;
-  int indexB = -1;
-  btVector3 point{0, 0, 0};
-  btVector3 normal{0, 0, 0};  // toward a
-};
-
 // ---------------------------------------------------------------------------------------------
 // Life of the world
 // ---------------------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(World& world, PhysicsSettings settings)
-    : world_(world), gravity_(settings.gravity), bullet_(std::make_unique<Bullet>()) {
+    : world_(world),
+      gravity_(settings.gravity),
+      bullet_(std::make_unique<Bullet>()),
+      shapes_(std::make_unique<ShapeBuilder>()),
+      contacts_(std::make_unique<ContactTracker>(world, *this)),
+      queries_(bullet_->world, [this] { flush(); }) {
   gCalculateCombinedFrictionCallback = &averageFriction;
   gCalculateCombinedRestitutionCallback = &averageRestitution;
   bullet_->filter.owner = this;
@@ -382,11 +336,10 @@ void PhysicsWorld::assign(Collider& c) {
 bool PhysicsWorld::detach(Collider& c, bool report) {
   if (report) {
     const Ref<Collider> keep(&c);
-    endPairsOf(c);
+    contacts_->endPairsOf(c);
     if (!keep) return false;  // a report destroyed it outright (a scene loaded at once)
   } else {
-    for (auto& p : pairs_)
-      if (p.ca.get() == &c || p.cb.get() == &c) p.dead = true;
+    contacts_->forget(c);
   }
   PhysicsBody* b = c.body_;
   c.body_ = nullptr;
@@ -431,9 +384,8 @@ void PhysicsWorld::rebuild(PhysicsBody& b) {
     pose = isFinite(b.lastPose) ? b.lastPose : Pose{};
   }
   removeFromBullet(b);
-  const bool ok = b.own ? buildOwnShape(b, pose) : buildRigidbodyShape(b, pose);
-  if (!ok) {  // the collider leaves the physics until its settings make a shape again
-    endPairsOf(*b.own);
+  if (!shapes_->build(b, pose)) {  // the collider leaves the physics until it makes a shape again
+    contacts_->endPairsOf(*b.own);
     destroyBody(b);
     return;
   }
@@ -445,159 +397,6 @@ void PhysicsWorld::rebuild(PhysicsBody& b) {
   b.bt->setInterpolationLinearVelocity(btVector3(0, 0, 0));
   b.bt->setInterpolationAngularVelocity(btVector3(0, 0, 0));
   applySettings(b);
-}
-
-namespace {
-
-void warnShape(Collider& c, bool& warned, const std::string& problem) {
-  if (warned) return;
-  warned = true;
-  Log::warning("Physics: " + c.classInfo().name() + " on '" + c.gameObject().path() + "' " +
-               problem + "; it is left out");
-}
-
-}  // namespace
-
-bool PhysicsWorld::buildOwnShape(PhysicsBody& b, const Pose& pose) {
-  Collider& c = *b.own;
-  ShapeBuild sb;
-  std::string problem;
-  c.inShape_ = false;
-  if (!c.buildShape(sb, glm::abs(pose.scale), false, problem) || !sb.shape) {
-    warnShape(c, c.warnedShape_, problem.empty() ? "makes no shape" : problem);
-    return false;
-  }
-  c.warnedShape_ = false;
-  std::unique_ptr<btCollisionShape> shape = std::move(sb.shape);
-  b.originOffset = sb.offset;
-  b.children = {&c};
-  b.compound = false;
-  b.inertia = btVector3(0, 0, 0);
-  if (!b.bt) {
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
-    b.bt = std::make_unique<btRigidBody>(info);
-    b.bt->setUserPointer(&b);
-  } else {
-    b.bt->setCollisionShape(shape.get());
-  }
-  b.shape = std::move(shape);
-  b.childShapes.clear();
-  b.data.clear();
-  if (sb.data) b.data.push_back(std::move(sb.data));
-  c.inShape_ = true;
-  return true;
-}
-
-bool PhysicsWorld::buildRigidbodyShape(PhysicsBody& b, const Pose& pose) {
-  Rigidbody& rb = *b.rigidbody;
-  const glm::vec3 com = rb.centerOfMass_ * pose.scale;
-  b.originOffset = isFinite(com) ? com : glm::vec3(0.0f);
-  const glm::vec3 origin = pose.position + pose.rotation * b.originOffset;
-  const glm::quat toBody = glm::inverse(pose.rotation);
-
-  struct Part {
-    Collider* collider;
-    ShapeBuild build;
-    glm::vec3 position;  // in the body's frame
-    glm::quat rotation;
-  };
-  std::vector<Part> parts;
-  bool direct = false;
-  for (Collider* c : b.members) {
-    c->inShape_ = false;
-    const bool sameObject = &c->gameObject() == b.object;
-    const Pose cp = sameObject ? pose : worldPose(c->gameObject().transform());
-    ShapeBuild sb;
-    std::string problem;
-    if (!isFinite(cp)) {
-      warnShape(*c, c->warnedShape_, "has a non-finite transform");
-      continue;
-    }
-    if (!c->buildShape(sb, glm::abs(cp.scale), true, problem) || !sb.shape) {
-      warnShape(*c, c->warnedShape_, problem.empty() ? "makes no shape" : problem);
-      continue;
-    }
-    c->warnedShape_ = false;
-    const glm::vec3 at = cp.position + cp.rotation * sb.offset;
-    Part part{c, std::move(sb), toBody * (at - origin), glm::normalize(toBody * cp.rotation)};
-    direct = sameObject && part.build.offset == b.originOffset;
-    parts.push_back(std::move(part));
-  }
-  direct = direct && parts.size() == 1;
-
-  // Inertia from the parts: mass shared by volume, each part's own inertia turned into the body's
-  // axes, plus its distance from the parts' common centre; Bullet keeps the diagonal.
-  const float mass = rb.mass_ > 0.0f && std::isfinite(rb.mass_) ? rb.mass_ : 1.0f;
-  b.inertia = btVector3(0, 0, 0);
-  b.inertiaMass = mass;
-  if (parts.empty()) {
-    const btScalar i = btScalar(0.1f * mass);  // a ball of 0.5 m
-    b.inertia = btVector3(i, i, i);
-  } else {
-    float volume = 0.0f;
-    for (auto& p : parts) volume += std::max(0.0f, p.build.volume);
-    std::vector<float> masses;
-    glm::vec3 centre(0.0f);
-    for (auto& p : parts) {
-      const float m = volume > 0.0f ? mass * std::max(0.0f, p.build.volume) / volume
-                                    : mass / float(parts.size());
-      masses.push_back(m);
-      centre += p.position * m;
-    }
-    centre /= mass;
-    glm::mat3 tensor(0.0f);
-    for (size_t i = 0; i < parts.size(); ++i) {
-      btVector3 own(0, 0, 0);
-      parts[i].build.shape->calculateLocalInertia(masses[i], own);
-      const glm::mat3 r = glm::mat3_cast(parts[i].rotation);
-      glm::mat3 diag(0.0f);
-      diag[0][0] = own.x();
-      diag[1][1] = own.y();
-      diag[2][2] = own.z();
-      tensor += r * diag * glm::transpose(r);
-      const glm::vec3 d = parts[i].position - centre;
-      tensor += masses[i] * (glm::dot(d, d) * glm::mat3(1.0f) - glm::outerProduct(d, d));
-    }
-    b.inertia = btVector3(tensor[0][0], tensor[1][1], tensor[2][2]);
-  }
-
-  std::unique_ptr<btCollisionShape> shape;
-  std::vector<std::unique_ptr<btCollisionShape>> childShapes;
-  b.children.clear();
-  b.data.clear();
-  if (parts.empty()) {
-    shape = std::make_unique<btEmptyShape>();
-    b.compound = false;
-  } else if (direct) {
-    shape = std::move(parts[0].build.shape);
-    b.children = {parts[0].collider};
-    b.compound = false;
-  } else {
-    auto compound = std::make_unique<btCompoundShape>(parts.size() > 8);
-    for (auto& p : parts) {
-      compound->addChildShape(btTransform(toBt(p.rotation), toBt(p.position)), p.build.shape.get());
-      b.children.push_back(p.collider);
-      childShapes.push_back(std::move(p.build.shape));
-    }
-    shape = std::move(compound);
-    b.compound = true;
-  }
-  for (auto& p : parts) {
-    p.collider->inShape_ = true;
-    if (p.build.data) b.data.push_back(std::move(p.build.data));
-  }
-  if (!b.bt) {
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
-    b.bt = std::make_unique<btRigidBody>(info);
-    b.bt->setUserPointer(&b);
-    b.bt->setLinearVelocity(toBt(rb.velocity_));
-    b.bt->setAngularVelocity(toBt(rb.angularVelocity_));
-  } else {
-    b.bt->setCollisionShape(shape.get());
-  }
-  b.shape = std::move(shape);
-  b.childShapes = std::move(childShapes);
-  return true;
 }
 
 void PhysicsWorld::applySettings(PhysicsBody& b) {
@@ -746,8 +545,8 @@ void PhysicsWorld::physicsStep(float dt) {
   bullet_->world.stepSimulation(dt, 0);
   ++steps_;
   writeBack();
-  collectContacts();
-  if (!world_.isQuitting()) deliverContacts();
+  contacts_->collect(bullet_->dispatcher);
+  if (!world_.isQuitting()) contacts_->deliver();
 }
 
 void PhysicsWorld::syncFromTransforms() {
@@ -864,390 +663,32 @@ void PhysicsWorld::writeBack() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Contacts
-// ---------------------------------------------------------------------------------------------
-
-namespace {
-
-// Velocity of a body at a world point as it went into the step (kinematic: its move in the step).
-glm::vec3 velocityAt(const PhysicsBody& b, const btVector3& point) {
-  if (!b.bt) return glm::vec3(0.0f);
-  btVector3 lin, ang;
-  if (b.kind == BodyKind::Dynamic) {
-    lin = b.preLinear;
-    ang = b.preAngular;
-  } else if (b.kind == BodyKind::Kinematic || b.moved) {
-    lin = b.bt->getLinearVelocity();
-    ang = b.bt->getAngularVelocity();
-  } else {
-    return glm::vec3(0.0f);
-  }
-  return toGlm(lin + ang.cross(point - b.bt->getWorldTransform().getOrigin()));
-}
-
-}  // namespace
-
-void PhysicsWorld::collectContacts() {
-  std::vector<Candidate> found;
-  btCollisionDispatcher& d = bullet_->dispatcher;
-  const int count = d.getNumManifolds();
-  for (int i = 0; i < count; ++i) {
-    btPersistentManifold* m = d.getManifoldByIndexInternal(i);
-    const int points = m->getNumContacts();
-    if (points == 0) continue;
-    PhysicsBody* b0 = bodyOf(m->getBody0());
-    PhysicsBody* b1 = bodyOf(m->getBody1());
-    if (!b0 || !b1 || b0->dead || b1->dead) continue;
-    const bool swapped = b0->order > b1->order;
-    Candidate c;
-    c.ba = swapped ? b1 : b0;
-    c.bb = swapped ? b0 : b1;
-    c.a = c.ba->order;
-    c.b = c.bb->order;
-    c.trigger = b0->trigger || b1->trigger;
-    for (int j = 0; j < points; ++j) {
-      const btManifoldPoint& p = m->getContactPoint(j);
-      if (p.getDistance() >= c.depth) continue;
-      c.depth = p.getDistance();
-      c.indexA = swapped ? p.m_index1 : p.m_index0;
-      c.indexB = swapped ? p.m_index0 : p.m_index1;
-      c.point = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5);
-      c.normal = swapped ? -p.m_normalWorldOnB : p.m_normalWorldOnB;  // Bullet's points to body 0
-    }
-    c.touching = c.depth <= 0;
-    found.push_back(c);
-  }
-  std::sort(found.begin(), found.end(), [](const Candidate& x, const Candidate& y) {
-    return std::tie(x.a, x.b, x.depth) < std::tie(y.a, y.b, y.depth);
-  });
-  // Several manifolds of one pair (compounds): the first of a key is the deepest.
-  std::vector<Candidate> merged;
-  for (auto& c : found) {
-    if (!merged.empty() && merged.back().a == c.a && merged.back().b == c.b) continue;
-    merged.push_back(c);
-  }
-
-  std::vector<ContactPair> next;
-  ended_.clear();
-  size_t pi = 0;
-  auto endOlder = [&](uint64_t a, uint64_t b) {
-    while (pi < pairs_.size() && std::tie(pairs_[pi].a, pairs_[pi].b) < std::tie(a, b)) {
-      ContactPair& old = pairs_[pi++];
-      if (!old.dead && old.trigger && (old.reportedA || old.reportedB)) ended_.push_back(old);
-    }
-  };
-  for (const Candidate& c : merged) {
-    endOlder(c.a, c.b);
-    ContactPair* prev = nullptr;
-    if (pi < pairs_.size() && pairs_[pi].a == c.a && pairs_[pi].b == c.b) {
-      prev = &pairs_[pi++];
-      if (prev->dead) prev = nullptr;
-    }
-    // Touching begins at distance <= 0; a solid touch lasts while the manifold keeps points, so a
-    // resting contact that hovers around 0 does not begin again and again.
-    const bool lasts = c.trigger ? c.touching : (prev ? true : c.touching);
-    if (!lasts) {
-      if (prev && prev->trigger && (prev->reportedA || prev->reportedB)) ended_.push_back(*prev);
-      continue;
-    }
-    if (prev) {
-      ContactPair p = *prev;
-      p.fresh = false;
-      next.push_back(std::move(p));
-      continue;
-    }
-    Collider* ca = c.ba->colliderAt(c.indexA);
-    Collider* cb = c.bb->colliderAt(c.indexB);
-    if (!ca || !cb) continue;
-    ContactPair p;
-    p.a = c.a;
-    p.b = c.b;
-    p.ca = ca;
-    p.cb = cb;
-    p.trigger = c.trigger;
-    p.fresh = true;
-    p.point = toGlm(c.point);
-    const float len = float(c.normal.length());
-    p.normal = len > 0.0f ? toGlm(c.normal) / len : glm::vec3(0, 1, 0);
-    p.relative = velocityAt(*c.bb, c.point) - velocityAt(*c.ba, c.point);
-    next.push_back(std::move(p));
-  }
-  endOlder(~uint64_t(0), ~uint64_t(0));
-  pairs_ = std::move(next);
-}
-
-void PhysicsWorld::deliverContacts() {
-  // Triggers, then collisions; within each, pairs by the order their bodies were made, with the
-  // overlaps that ended merged in at their place.
-  for (int pass = 0; pass < 2; ++pass) {
-    const bool triggers = pass == 0;
-    size_t ei = 0;
-    const size_t count = pairs_.size();  // reports never add pairs; they only mark them dead
-    for (size_t i = 0; i <= count; ++i) {
-      if (triggers) {
-        while (ei < ended_.size() && (i == count || ended_[ei].before(pairs_[i]))) {
-          ContactPair& e = ended_[ei++];
-          deliver(Report::Exit, e, true);
-          deliver(Report::Exit, e, false);
-        }
-      }
-      if (i == count) break;
-      ContactPair& p = pairs_[i];
-      if (p.dead || p.trigger != triggers) continue;
-      if (triggers) {
-        const Report r = p.fresh ? Report::Enter : Report::Stay;
-        deliver(r, p, true);
-        deliver(r, pairs_[i], false);
-      } else if (p.fresh) {
-        deliver(Report::CollisionEnter, p, true);
-        deliver(Report::CollisionEnter, pairs_[i], false);
-      }
-    }
-  }
-  ended_.clear();
-}
-
-bool PhysicsWorld::stillValid(Report report, const ContactPair& pair) const {
-  Collider* a = pair.ca.get();
-  Collider* b = pair.cb.get();
-  if (!a || !b) return false;
-  if (report == Report::Exit) return true;
-  return !pair.dead && a->physics_ == this && b->physics_ == this;
-}
-
-void PhysicsWorld::deliver(Report report, ContactPair& pairIn, bool sideA) {
-  // An exit goes only to a side that heard the enter.
-  bool& heard = sideA ? pairIn.reportedA : pairIn.reportedB;
-  if (report == Report::Exit && !heard) return;
-  // Reports may end this very pair (it is only marked), so keep a copy to read from.
-  const ContactPair pair = pairIn;
-  auto valid = [&] { return stillValid(report, report == Report::Exit ? pair : pairIn); };
-  if (!valid()) return;
-  if (report == Report::Enter) heard = true;
-  Collider* self = (sideA ? pair.ca : pair.cb).get();
-  std::vector<Ref<GameObject>> receivers{&self->gameObject()};
-  if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->gameObject() != &self->gameObject())
-    receivers.emplace_back(&rb->gameObject());
-  for (auto& receiver : receivers) {
-    GameObject* o = receiver.get();
-    if (!o || !o->activeInHierarchy()) continue;
-    std::vector<Ref<Component>> comps;
-    comps.reserve(o->components().size());
-    for (auto& c : o->components()) comps.emplace_back(c.get());
-    for (auto& ref : comps) {
-      Component* comp = ref.get();
-      if (!comp) continue;
-      if (!valid()) return;
-      o = receiver.get();
-      if (!o || !o->activeInHierarchy()) break;
-      Collider* other = (sideA ? pair.cb : pair.ca).get();
-      switch (report) {
-        case Report::Enter:
-          comp->onTriggerEnter(*other);
-          break;
-        case Report::Stay:
-          comp->onTriggerStay(*other);
-          break;
-        case Report::Exit:
-          comp->onTriggerExit(*other);
-          break;
-        case Report::CollisionEnter: {
-          Collision hit;
-          hit.collider = other;
-          hit.rigidbody = other->attachedRigidbody();
-          hit.gameObject = hit.rigidbody ? &hit.rigidbody->gameObject() : &other->gameObject();
-          hit.point = pair.point;
-          hit.normal = sideA ? pair.normal : -pair.normal;
-          hit.relativeVelocity = sideA ? pair.relative : -pair.relative;
-          comp->onCollisionEnter(hit);
-          break;
-        }
-      }
-    }
-  }
-}
-
-void PhysicsWorld::endPairsOf(const Collider& c) {
-  const size_t count = pairs_.size();
-  for (size_t i = 0; i < count; ++i) {
-    ContactPair& p = pairs_[i];
-    if (p.dead) continue;
-    const bool isA = p.ca.get() == &c;
-    if (!isA && p.cb.get() != &c) continue;
-    p.dead = true;
-    if (p.trigger && !world_.isQuitting()) deliver(Report::Exit, p, !isA);
-  }
-}
-
-// ---------------------------------------------------------------------------------------------
 // Queries
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-
-bool queryMay(const btBroadphaseProxy* proxy, const QueryFilter& filter) {
-  const PhysicsBody* b = bodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  return b && !b->dead && !b->children.empty() && (filter.includeTriggers || !b->trigger);
-}
-
-int childIndexOf(const PhysicsBody& b, const Collider* c) {
-  for (size_t i = 0; i < b.children.size(); ++i)
-    if (b.children[i] == c) return int(i);
-  return 0;
-}
-
-}  // namespace
-
-std::vector<Collider*> PhysicsWorld::overlap(void* shapePtr, glm::vec3 center, glm::quat rotation,
-                                             QueryFilter filter) {
-  flush();
-  auto* shape = static_cast<btCollisionShape*>(shapePtr);
-  btCollisionObject probe;
-  probe.setCollisionShape(shape);
-  probe.setWorldTransform(btTransform(toBt(glm::normalize(rotation)), toBt(center)));
-  struct Found final : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* probe = nullptr;
-    QueryFilter filter;
-    std::vector<std::tuple<uint64_t, int, Collider*>> hits;
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return queryMay(proxy, filter); }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
-                             const btCollisionObjectWrapper* w1, int, int i1) override {
-      if (cp.getDistance() > 0) return 0;
-      const bool probeFirst = w0->getCollisionObject() == probe;
-      const PhysicsBody* b =
-          bodyOf(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject());
-      if (!b) return 0;
-      Collider* c = b->colliderAt(probeFirst ? i1 : i0);
-      if (!c || !layerAllowed(*c, filter.layerMask)) return 0;
-      hits.emplace_back(b->order, childIndexOf(*b, c), c);
-      return 0;
-    }
-  } found;
-  found.probe = &probe;
-  found.filter = filter;
-  bullet_->world.contactTest(&probe, found);
-  std::sort(found.hits.begin(), found.hits.end(), [](auto& x, auto& y) {
-    return std::tie(std::get<0>(x), std::get<1>(x)) < std::tie(std::get<0>(y), std::get<1>(y));
-  });
-  std::vector<Collider*> out;
-  for (auto& h : found.hits)
-    if (out.empty() || out.back() != std::get<2>(h)) out.push_back(std::get<2>(h));
-  return out;
-}
-
 std::vector<Collider*> PhysicsWorld::overlapSphere(glm::vec3 center, float radius,
                                                    QueryFilter filter) {
-  if (!isFinite(center) || !std::isfinite(radius) || radius <= 0.0f) return {};
-  btSphereShape sphere(radius);
-  return overlap(&sphere, center, glm::quat(1, 0, 0, 0), filter);
+  return queries_.overlapSphere(center, radius, filter);
 }
 
 std::vector<Collider*> PhysicsWorld::overlapBox(glm::vec3 center, glm::vec3 halfExtents,
                                                 glm::quat rotation, QueryFilter filter) {
-  if (!isFinite(center) || !isFinite(halfExtents) ||
-      glm::any(glm::lessThanEqual(halfExtents, glm::vec3(0.0f))) || !isFinite(rotation) ||
-      glm::length(rotation) == 0.0f)
-    return {};
-  btBoxShape box(toBt(halfExtents));
-  return overlap(&box, center, rotation, filter);
-}
-
-void PhysicsWorld::castRay(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                           QueryFilter filter, bool all, std::vector<RaycastHit>& out) {
-  if (!isFinite(origin) || !isFinite(direction) || !(maxDistance > 0.0f)) return;
-  const float len = glm::length(direction);
-  if (!(len > 0.0f) || !std::isfinite(len)) return;
-  flush();
-  const glm::vec3 dir = direction / len;
-  const float range = std::min(maxDistance, kMaxRayDistance);
-  const btVector3 from = toBt(origin);
-  const btVector3 to = toBt(origin + dir * range);
-  struct Hits final : btCollisionWorld::RayResultCallback {
-    QueryFilter filter;
-    bool all = false;
-    struct Hit {
-      btScalar fraction;
-      uint64_t order;
-      int index;
-      Collider* collider;
-      btVector3 normal;
-    };
-    std::vector<Hit> hits;
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return queryMay(proxy, filter); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-      const PhysicsBody* b = bodyOf(r.m_collisionObject);
-      if (!b) return m_closestHitFraction;
-      const int part = b->compound && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-      Collider* c = b->colliderAt(part);
-      if (!c || !layerAllowed(*c, filter.layerMask)) return m_closestHitFraction;
-      const btVector3 normal =
-          normalInWorld ? r.m_hitNormalLocal
-                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-      const Hit hit{r.m_hitFraction, b->order, childIndexOf(*b, c), c, normal};
-      if (all) {
-        hits.push_back(hit);
-        return m_closestHitFraction;
-      }
-      hits.assign(1, hit);
-      m_closestHitFraction = r.m_hitFraction;
-      m_collisionObject = r.m_collisionObject;
-      return r.m_hitFraction;
-    }
-  } hits;
-  hits.filter = filter;
-  hits.all = all;
-  bullet_->world.rayTest(from, to, hits);
-  std::sort(hits.hits.begin(), hits.hits.end(), [](auto& x, auto& y) {
-    return std::tie(x.fraction, x.order, x.index) < std::tie(y.fraction, y.order, y.index);
-  });
-  for (auto& h : hits.hits) {
-    RaycastHit hit;
-    hit.collider = h.collider;
-    hit.rigidbody = h.collider->attachedRigidbody();
-    hit.distance = float(h.fraction) * range;
-    hit.point = origin + dir * hit.distance;
-    glm::vec3 n = toGlm(h.normal);
-    const float nl = glm::length(n);
-    n = nl > 0.0f ? n / nl : -dir;
-    if (glm::dot(n, dir) > 0.0f) n = -n;
-    hit.normal = n;
-    out.push_back(hit);
-  }
+  return queries_.overlapBox(center, halfExtents, rotation, filter);
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction,
                                                 float maxDistance, QueryFilter filter) {
-  std::vector<RaycastHit> out;
-  castRay(origin, direction, maxDistance, filter, false, out);
-  if (out.empty()) return std::nullopt;
-  return out.front();
+  return queries_.raycast(origin, direction, maxDistance, filter);
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(glm::vec3 origin, glm::vec3 direction,
                                                  float maxDistance, QueryFilter filter) {
-  std::vector<RaycastHit> out;
-  castRay(origin, direction, maxDistance, filter, true, out);
-  return out;
+  return queries_.raycastAll(origin, direction, maxDistance, filter);
 }
 
 int PhysicsWorld::explode(glm::vec3 center, float radius, float force, float upwardsModifier,
                           ForceMode mode, QueryFilter filter) {
-  filter.includeTriggers = false;
-  std::vector<Ref<Rigidbody>> pushed;
-  for (Collider* c : overlapSphere(center, radius, filter)) {
-    Rigidbody* rb = c->attachedRigidbody();
-    if (!rb || !rb->isSimulated()) continue;
-    if (std::find(pushed.begin(), pushed.end(), rb) != pushed.end()) continue;
-    pushed.emplace_back(rb);
-  }
-  int count = 0;
-  for (auto& r : pushed) {
-    if (Rigidbody* rb = r.get()) {
-      rb->addExplosionForce(force, center, radius, upwardsModifier, mode);
-      ++count;
-    }
-  }
-  return count;
+  return queries_.explode(center, radius, force, upwardsModifier, mode, filter);
 }
 
 // ---------------------------------------------------------------------------------------------

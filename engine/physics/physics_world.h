@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/physics/physics_queries.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/world.h"
 
@@ -18,7 +19,9 @@ class btDiscreteDynamicsWorld;
 namespace dq {
 
 class Collider;
+class ContactTracker;
 class Rigidbody;
+class ShapeBuilder;
 struct PhysicsBody;
 struct Pose;
 
@@ -26,21 +29,6 @@ struct Pose;
 struct PhysicsSettings {
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};  ///< m/s²
   int solverIterations = 10;              ///< contact solver passes per step; more is stiffer
-};
-
-/// Which colliders a query sees.
-struct QueryFilter {
-  uint32_t layerMask = 0xffffffffu;  ///< bit n: colliders on layer n
-  bool includeTriggers = false;      ///< trigger colliders are left out unless set
-};
-
-/// What a ray hit. The pointers are valid until something is destroyed; keep Refs, not them.
-struct RaycastHit {
-  Collider* collider = nullptr;
-  Rigidbody* rigidbody = nullptr;  ///< the collider's rigidbody; nullptr for a static collider
-  glm::vec3 point{0.0f};           ///< world point where the ray met the surface
-  glm::vec3 normal{0.0f};          ///< unit surface normal there, facing the ray
-  float distance = 0.0f;           ///< from the ray's origin to `point`
 };
 
 /// The physics of a World. The host creates one after the World (`PhysicsWorld physics(world);`)
@@ -73,6 +61,10 @@ struct RaycastHit {
 /// inside that call, while the leaving collider is still valid; the leaving side hears nothing.
 ///
 /// Results are the same, bit for bit, from run to run for the same inputs.
+///
+/// It keeps the Bullet world, the bodies, the step and the sync with transforms; the pairing and
+/// delivery of contacts (ContactTracker), the making of shapes (ShapeBuilder) and the queries
+/// (PhysicsQueries) are its parts.
 class PhysicsWorld final : public Subsystem {
  public:
   explicit PhysicsWorld(World& world, PhysicsSettings settings = {});
@@ -120,9 +112,6 @@ class PhysicsWorld final : public Subsystem {
   friend class Collider;
   friend class Rigidbody;
   struct Bullet;
-  struct ContactPair;
-  struct Candidate;
-  enum class Report : uint8_t;
 
   // registration, from the components' onEnable/onDisable and setters
   void addCollider(Collider& c);
@@ -145,8 +134,6 @@ class PhysicsWorld final : public Subsystem {
   void compactBodies();
   void destroyBody(PhysicsBody& body);
   void rebuild(PhysicsBody& body);
-  bool buildRigidbodyShape(PhysicsBody& body, const Pose& pose);
-  bool buildOwnShape(PhysicsBody& body, const Pose& pose);
   void applySettings(PhysicsBody& body);
   void addToBullet(PhysicsBody& body);
   void removeFromBullet(PhysicsBody& body, bool wakeNeighbours = true);
@@ -158,26 +145,17 @@ class PhysicsWorld final : public Subsystem {
   void syncFromTransforms();
   void applyForces(float dt);
   void writeBack();
-  void collectContacts();
-  void deliverContacts();
-  void endPairsOf(const Collider& c);
-  void deliver(Report report, ContactPair& pair, bool sideA);
-  bool stillValid(Report report, const ContactPair& pair) const;
-
-  std::vector<Collider*> overlap(void* shape, glm::vec3 center, glm::quat rotation,
-                                 QueryFilter filter);
-  void castRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, QueryFilter filter,
-               bool all, std::vector<RaycastHit>& out);
 
   World& world_;
   glm::vec3 gravity_;
   std::unique_ptr<Bullet> bullet_;
+  std::unique_ptr<ShapeBuilder> shapes_;
+  std::unique_ptr<ContactTracker> contacts_;
+  PhysicsQueries queries_;
   std::vector<std::unique_ptr<PhysicsBody>> bodies_;  // in order of making; dead ones compacted
   bool bodiesDirty_ = false;                          // a body died since the last compaction
   std::vector<Ref<Collider>> pendingColliders_;
   std::vector<Ref<Rigidbody>> pendingRigidbodies_;
-  std::vector<ContactPair> pairs_;     // current overlaps and touches, by body order
-  std::vector<ContactPair> ended_;     // overlaps that ended in the last step, to report
   std::vector<Collider*> registered_;  // every collider in this world (for the destructor)
   std::vector<Rigidbody*> registeredBodies_;
   uint64_t nextOrder_ = 1;

@@ -112,7 +112,9 @@ class Rigidbody : public Component {
   static void reflect(ClassBuilder<Rigidbody>& c);
 
  private:
+  friend class PhysicsQueries;
   friend class PhysicsWorld;
+  friend class ShapeBuilder;
 
   bool checkInput(glm::vec3 v, const char* what);
   bool isSimulated() const;
