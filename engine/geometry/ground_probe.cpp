@@ -10,7 +10,9 @@ GroundRay& installedRay() {
 
 }  // namespace
 
-void setGroundRay(GroundRay ray) { installedRay() = std::move(ray); }
+void setGroundRay(GroundRay ray) {
+  installedRay() = std::move(ray);
+}
 
 std::optional<GroundHit> castGroundRay(const GameObject& self, glm::vec3 origin, float distance) {
   const GroundRay& ray = installedRay();

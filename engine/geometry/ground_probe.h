@@ -19,8 +19,8 @@ struct GroundHit {
 
 /// The nearest solid surface straight below `origin` within `distance`, past the colliders of
 /// `self` and its children (a vehicle's body, wheels and bumpers) and past triggers.
-using GroundRay =
-    std::function<std::optional<GroundHit>(const GameObject& self, glm::vec3 origin, float distance)>;
+using GroundRay = std::function<std::optional<GroundHit>(const GameObject& self, glm::vec3 origin,
+                                                         float distance)>;
 
 /// Installs the ray (nullptr removes it).
 void setGroundRay(GroundRay ray);

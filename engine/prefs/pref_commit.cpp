@@ -8,8 +8,12 @@ PrefCommit::PrefCommit(World& world, PrefStore& store) : world_(world), store_(s
   world_.addSubsystem(this);
 }
 
-PrefCommit::~PrefCommit() { world_.removeSubsystem(this); }
+PrefCommit::~PrefCommit() {
+  world_.removeSubsystem(this);
+}
 
-void PrefCommit::endFrame() { store_.commitPending(); }
+void PrefCommit::endFrame() {
+  store_.commitPending();
+}
 
 }  // namespace dq

@@ -38,7 +38,8 @@ ContactShadowQuad ContactShadow::place(glm::vec3 lightDir) const {
   const glm::vec3 position = transform().position();
   const glm::vec3 from = position + glm::vec3(0, kProbeLift, 0);
   const float distance = kProbeLift + maxHeight;
-  const auto ground = probe ? probe(*this, from, distance) : castGroundRay(gameObject(), from, distance);
+  const auto ground =
+      probe ? probe(*this, from, distance) : castGroundRay(gameObject(), from, distance);
   if (!ground) return {};
   return quadOnGround(size, maxHeight, opacity, position, transform().forward(), lightDir,
                       *ground);

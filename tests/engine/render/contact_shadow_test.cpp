@@ -135,7 +135,6 @@ TEST_F(ContactShadowProbeTest, AsksTheProbeBelowItselfAndDrawsNothingWithoutGrou
   EXPECT_EQ(RenderScene::of(world).contactShadows.size(), 1u);
 }
 
-
 // Without a probe of its own the patch lies on what the installed ground ray finds (the physics'
 // ray, in the game); a probe set on ContactShadow takes its place until it is removed again.
 TEST_F(ContactShadowProbeTest, FallsBackToTheGroundRayWithoutAProbe) {
