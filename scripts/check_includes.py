@@ -81,58 +81,64 @@ def includes(path):
             yield number, match.group(1)
 
 
-def check(root):
-    """The problems found under `root`, one line each."""
-    root = Path(root)
-    cmake_file = root / "engine" / "CMakeLists.txt"
-    layers = read_layers(cmake_file)
+def check_graph(layers):
+    """The problems of the layers' graph itself: unknown layers used, loops."""
     problems = []
-    if not layers:
-        return [f"{cmake_file.relative_to(root)}: no dq_layer() calls found"]
-
-    folder_layer = {}
-    for name, (folders, uses) in layers.items():
-        for folder in folders:
-            folder_layer[folder] = name
+    for name, (_, uses) in layers.items():
         for used in sorted(uses - layers.keys()):
             problems.append(f"engine/CMakeLists.txt: layer {name} uses {used}, which is no layer")
     loop = find_loop({name: uses for name, (_, uses) in layers.items()})
     if loop:
         problems.append("engine/CMakeLists.txt: the layers loop: " + " -> ".join(loop))
+    return problems
 
-    for top, allowed_tops in TOP_LEVEL.items():
-        top_dir = root / top
-        if not top_dir.is_dir():
+
+def check_file(root, path, top, layers, folder_layer):
+    """The problems of one source file of the top-level folder `top`."""
+    rel = path.relative_to(root).as_posix()
+    parts = rel.split("/")
+    own_layer = None
+    if top == "engine":
+        if len(parts) < 3:
+            return [f"{rel}: engine sources belong in a layer's folder"]
+        own_layer = folder_layer.get(parts[1])
+        if own_layer is None:
+            return [f"{rel}: engine/{parts[1]} is in no layer of engine/CMakeLists.txt"]
+    problems = []
+    for number, target in includes(path):
+        target_parts = target.split("/")
+        target_top = target_parts[0]
+        if target_top not in TOP_LEVEL or (target_top == top and top != "engine"):
             continue
-        for path in sorted(p for p in top_dir.rglob("*") if p.suffix in SOURCE_SUFFIXES and p.is_file()):
-            rel = path.relative_to(root).as_posix()
-            parts = rel.split("/")
-            own_layer = None
-            if top == "engine":
-                if len(parts) < 3:
-                    problems.append(f"{rel}: engine sources belong in a layer's folder")
-                    continue
-                own_layer = folder_layer.get(parts[1])
-                if own_layer is None:
-                    problems.append(f"{rel}: engine/{parts[1]} is in no layer of engine/CMakeLists.txt")
-                    continue
-            for number, target in includes(path):
-                target_top = target.split("/", 1)[0]
-                if target_top not in TOP_LEVEL or target_top == top and top != "engine":
-                    continue
-                where = f'{rel}:{number}: #include "{target}"'
-                if target_top != top and target_top not in allowed_tops:
-                    problems.append(f"{where}: {top}/ may not include {target_top}/")
-                    continue
-                if target_top != "engine":
-                    continue
-                target_parts = target.split("/")
-                target_layer = folder_layer.get(target_parts[1]) if len(target_parts) > 2 else None
-                if target_layer is None:
-                    problems.append(f"{where}: names no layer's folder")
-                elif own_layer and target_layer != own_layer and target_layer not in layers[own_layer][1]:
-                    uses = ", ".join(sorted(layers[own_layer][1])) or "nothing"
-                    problems.append(f"{where}: layer {own_layer} may not use {target_layer} (it uses {uses})")
+        where = f'{rel}:{number}: #include "{target}"'
+        if target_top != top and target_top not in TOP_LEVEL[top]:
+            problems.append(f"{where}: {top}/ may not include {target_top}/")
+            continue
+        if target_top != "engine":
+            continue
+        target_layer = folder_layer.get(target_parts[1]) if len(target_parts) > 2 else None
+        if target_layer is None:
+            problems.append(f"{where}: names no layer's folder")
+        elif own_layer and target_layer != own_layer and target_layer not in layers[own_layer][1]:
+            uses = ", ".join(sorted(layers[own_layer][1])) or "nothing"
+            problems.append(f"{where}: layer {own_layer} may not use {target_layer} (it uses {uses})")
+    return problems
+
+
+def check(root):
+    """The problems found under `root`, one line each."""
+    root = Path(root)
+    layers = read_layers(root / "engine" / "CMakeLists.txt")
+    if not layers:
+        return ["engine/CMakeLists.txt: no dq_layer() calls found"]
+    folder_layer = {folder: name for name, (folders, _) in layers.items() for folder in folders}
+    problems = check_graph(layers)
+    for top in TOP_LEVEL:
+        if not (root / top).is_dir():
+            continue
+        sources = (p for p in (root / top).rglob("*") if p.suffix in SOURCE_SUFFIXES and p.is_file())
+        for path in sorted(sources):
+            problems += check_file(root, path, top, layers, folder_layer)
     return problems
 
 
@@ -142,7 +148,7 @@ def main(argv):
     for problem in problems:
         print(problem)
     if problems:
-        print(f"{len(problems)} include(s) against the layers; the graph is in engine/CMakeLists.txt")
+        print(f"{len(problems)} problem(s) against the layers (the graph: engine/CMakeLists.txt)")
         return 1
     return 0
 
