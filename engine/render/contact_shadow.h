@@ -6,7 +6,7 @@
 // patches once a frame and draws them as blended quads with the soft dot texture; at high quality
 // it places none, so the shadow map alone shadows.
 //
-// The engine's render code cannot see the physics, so the ground comes from the ground ray that the
+// The engine's render code cannot see the physics, so the ground comes from the ground ray the
 // physics installs when its components are registered (engine/geometry/ground_probe.h), or from a
 // probe set here in its place. Without either no patch is drawn.
 
