@@ -12,7 +12,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/content/asset_library.h"
 #include "engine/input/input.h"
-#include "engine/input/input_registry.h"
+#include "engine/ui/input_registry.h"
 #include "engine/physics/physics_components.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/sdl_platform.h"
@@ -28,6 +28,7 @@
 #include "engine/content/scene_loader.h"
 #include "engine/core/data_dir.h"
 #include "engine/diagnostics/diagnostic_components.h"
+#include "engine/prefs/pref_commit.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/services/ad_icon_service.h"
 #include "engine/services/analytics_service.h"
@@ -95,6 +96,7 @@ bool GameHost::init(std::string& error) {
 
   world_ = std::make_unique<World>();
   world_->setPrefs(prefs_.get());
+  prefCommit_ = std::make_unique<PrefCommit>(*world_, *prefs_);  // first: it commits before the others' end of frame
   world_->setScreenSize(options_.screen);
   assets_ = std::make_unique<AssetLibrary>();
   registerDiagnosticComponents();
@@ -301,6 +303,7 @@ void GameHost::shutdown() {
   ui_.reset();
   autopilot_.reset();
   physics_.reset();
+  prefCommit_.reset();
   world_.reset();
   input_.reset();
   audio_.reset();

@@ -16,6 +16,7 @@
 
 namespace dq {
 class PrefStore;
+class PrefCommit;
 class AssetLibrary;
 class Input;
 class UiSystem;
@@ -139,6 +140,7 @@ class GameHost {
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<AssetLibrary> assets_;
   std::unique_ptr<World> world_;
+  std::unique_ptr<PrefCommit> prefCommit_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<AudioSystem> audio_;

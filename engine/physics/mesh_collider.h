@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/geometry/mesh.h"
 #include "engine/physics/collider.h"
-#include "engine/render/mesh.h"
 
 namespace dq {
 

@@ -1,5 +1,6 @@
 #include "engine/physics/physics_components.h"
 
+#include "engine/geometry/ground_probe.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
@@ -7,7 +8,6 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/physics/terrain_collider.h"
-#include "engine/render/contact_shadow.h"
 #include "engine/scene/game_object.h"
 
 namespace dq {
@@ -19,14 +19,14 @@ bool within(const GameObject* o, const GameObject& root) {
   return false;
 }
 
-// The ground under a contact shadow: the nearest solid surface straight down that is not part of
-// the shadow's own object (its body, wheels and bumpers).
-std::optional<GroundHit> probeGround(const ContactShadow& self, glm::vec3 origin, float distance) {
+// The ground under an object (a contact shadow's): the nearest solid surface straight down that
+// is not part of the object itself (its body, wheels and bumpers).
+std::optional<GroundHit> probeGround(const GameObject& self, glm::vec3 origin, float distance) {
   PhysicsWorld* physics = PhysicsWorld::of(self.world());
   if (!physics) return std::nullopt;
   for (const RaycastHit& hit : physics->raycastAll(origin, {0, -1, 0}, distance)) {
-    if (within(&hit.collider->gameObject(), self.gameObject())) continue;
-    if (hit.rigidbody && within(&hit.rigidbody->gameObject(), self.gameObject())) continue;
+    if (within(&hit.collider->gameObject(), self)) continue;
+    if (hit.rigidbody && within(&hit.rigidbody->gameObject(), self)) continue;
     return GroundHit{hit.point, hit.normal};
   }
   return std::nullopt;
@@ -35,7 +35,7 @@ std::optional<GroundHit> probeGround(const ContactShadow& self, glm::vec3 origin
 }  // namespace
 
 void registerPhysicsComponents() {
-  ContactShadow::setGroundProbe(probeGround);
+  setGroundRay(probeGround);
   ClassRegistry& r = ClassRegistry::global();
   r.add<Rigidbody>();
   r.add<Collider>();

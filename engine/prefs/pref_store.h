@@ -19,8 +19,8 @@ namespace dq {
 /// A persistent store of 32-bit ints, 32-bit floats and UTF-8 strings under string keys, kept in
 /// one SQLite file. The whole table lives in memory from open on: reads never touch the file, and
 /// a write is seen by the next read at once. Writes reach the file in one transaction per
-/// commitPending() (the engine calls it at the end of every frame and at exit), so killing the
-/// process loses at most the writes since the last commit and never damages the file.
+/// commitPending() (PrefCommit calls it at the end of every frame, the host at exit), so killing
+/// the process loses at most the writes since the last commit and never damages the file.
 ///
 /// Each key holds one value of one type. A read with another type than the key was last written
 /// with returns the given default (setInt("a", 1) then getFloat("a", 2) gives 2), as does a read

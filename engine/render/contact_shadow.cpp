@@ -33,11 +33,13 @@ void ContactShadow::setGroundProbe(GroundProbe probe) {
 }
 
 ContactShadowQuad ContactShadow::place(glm::vec3 lightDir) const {
+  if (maxHeight <= 0.0f || opacity <= 0.0f) return {};
   const GroundProbe& probe = groundProbe();
-  if (!probe || maxHeight <= 0.0f || opacity <= 0.0f) return {};
   const glm::vec3 position = transform().position();
+  const glm::vec3 from = position + glm::vec3(0, kProbeLift, 0);
+  const float distance = kProbeLift + maxHeight;
   const auto ground =
-      probe(*this, position + glm::vec3(0, kProbeLift, 0), kProbeLift + maxHeight);
+      probe ? probe(*this, from, distance) : castGroundRay(gameObject(), from, distance);
   if (!ground) return {};
   return quadOnGround(size, maxHeight, opacity, position, transform().forward(), lightDir,
                       *ground);

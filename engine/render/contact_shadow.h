@@ -6,9 +6,9 @@
 // patches once a frame and draws them as blended quads with the soft dot texture; at high quality
 // it places none, so the shadow map alone shadows.
 //
-// The engine's render code cannot see the physics, so the ground comes from a probe that the
-// physics installs when its components are registered (a ray down through the physics world that
-// skips the object's own colliders). Without a probe no patch is drawn.
+// The engine's render code cannot see the physics, so the ground comes from the ground ray the
+// physics installs when its components are registered (engine/geometry/ground_probe.h), or from a
+// probe set here in its place. Without either no patch is drawn.
 
 #include <functional>
 #include <glm/mat4x4.hpp>
@@ -17,18 +17,13 @@
 #include <memory>
 #include <optional>
 
+#include "engine/geometry/ground_probe.h"
 #include "engine/reflect/class_info.h"
 #include "engine/scene/component.h"
 
 namespace dq {
 
 class Material;
-
-/// The ground a probe found below a point.
-struct GroundHit {
-  glm::vec3 point{0.0f};
-  glm::vec3 normal{0, 1, 0};
-};
 
 /// Where a patch lies and how dark it is.
 struct ContactShadowQuad {
@@ -45,13 +40,13 @@ class ContactShadow : public Component {
   float opacity = 0.75f;       ///< darkness of the patch while resting on the ground (0..1)
 
   /// Finds the ground below `origin` within `distance` (straight down), ignoring `self`'s own
-  /// colliders.
+  /// colliders. A probe set here takes the place of the ground ray; nullptr goes back to the ray.
   using GroundProbe = std::function<std::optional<GroundHit>(const ContactShadow& self,
                                                              glm::vec3 origin, float distance)>;
   static void setGroundProbe(GroundProbe probe);
 
   /// The patch for this frame, with the light shining along `lightDir`; alpha 0 when the ground
-  /// is out of reach or no probe is installed.
+  /// is out of reach or there is neither a probe nor a ground ray.
   ContactShadowQuad place(glm::vec3 lightDir) const;
 
   /// The patch of a footprint whose object stands at `position` facing `forward`, `ground` below.

@@ -5,10 +5,10 @@
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
+#include "engine/geometry/mesh.h"
 #include "engine/render/camera.h"
 #include "engine/render/contact_shadow.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_scene.h"

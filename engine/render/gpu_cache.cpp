@@ -3,7 +3,7 @@
 #include <atomic>
 #include <vector>
 
-#include "engine/render/mesh.h"
+#include "engine/geometry/mesh.h"
 #include "engine/render/texture.h"
 
 namespace dq {

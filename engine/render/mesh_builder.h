@@ -5,7 +5,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/render/mesh.h"
+#include "engine/geometry/mesh.h"
 
 namespace dq {
 

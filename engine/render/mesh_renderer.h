@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/geometry/mesh.h"
 #include "engine/reflect/class_info.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
 #include "engine/scene/component.h"
 
 namespace dq {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/content/model_asset.h"
+#include "engine/geometry/mesh.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
 
 namespace dq {
 

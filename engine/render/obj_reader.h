@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/mesh.h"
+#include "engine/geometry/mesh.h"
 
 namespace dq {
 

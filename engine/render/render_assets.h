@@ -26,8 +26,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/geometry/mesh.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
 #include "engine/render/model.h"
 #include "engine/render/texture.h"
 

@@ -9,12 +9,12 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/log.h"
+#include "engine/geometry/mesh.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_painter2d.h"
 #include "engine/render/gpu_cache.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_scene.h"
 #include "engine/render/render_settings.h"

@@ -5,7 +5,6 @@
 #include <map>
 
 #include "engine/core/log.h"
-#include "engine/prefs/pref_store.h"
 #include "engine/reflect/class_info.h"
 
 namespace dq {
@@ -83,7 +82,6 @@ void World::step(double realDelta) {
   scheduler_.resumeEndOfFrame();
   flushDestroyQueue();
   compactLists();
-  if (prefs_) prefs_->commitPending();
   for (Subsystem* s : subsystems_) s->endFrame();
 }
 
@@ -109,7 +107,6 @@ void World::shutdown() {
   quitting_ = true;  // before any destruction step, so they can tell quitting from play
   for (Scene* s : scenesInOrder()) destroySceneObjects(*s);
   flushDestroyQueue();
-  if (prefs_) prefs_->commitPending();
   shutDown_ = true;
 }
 

@@ -8,12 +8,12 @@
 #include <glm/vec3.hpp>
 #include <string>
 
+#include "engine/geometry/mesh.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/image_io.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/scene/world.h"

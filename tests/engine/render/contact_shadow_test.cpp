@@ -1,5 +1,5 @@
 // The soft patch under a vehicle: where it lies, how it fades with height and turns with the
-// vehicle, and that without a ground below (or a probe to find one) nothing is drawn.
+// vehicle, and that without a ground below (or a probe or ray to find one) nothing is drawn.
 #include "engine/render/contact_shadow.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +133,36 @@ TEST_F(ContactShadowProbeTest, AsksTheProbeBelowItselfAndDrawsNothingWithoutGrou
   EXPECT_TRUE(RenderScene::of(world).contactShadows.empty()) << "an inactive vehicle leaves";
   bike.setActive(true);
   EXPECT_EQ(RenderScene::of(world).contactShadows.size(), 1u);
+}
+
+// Without a probe of its own the patch lies on what the installed ground ray finds (the physics'
+// ray, in the game); a probe set on ContactShadow takes its place until it is removed again.
+TEST_F(ContactShadowProbeTest, FallsBackToTheGroundRayWithoutAProbe) {
+  GameObject& bike = world.createGameObject("Bike");
+  bike.transform().setPosition({2, 1.5f, 5});
+  auto* shadow = bike.addComponent<ContactShadow>();
+  const GameObject* askedFor = nullptr;
+  setGroundRay([&](const GameObject& self, glm::vec3, float) {
+    askedFor = &self;
+    return std::optional<GroundHit>(GroundHit{{2, 1.0f, 5}, {0, 1, 0}});
+  });
+  struct Restore {
+    ~Restore() { setGroundRay(nullptr); }
+  } restore;
+
+  EXPECT_NEAR(centre(shadow->place({0, -1, 0})).y, 1.0f + ContactShadow::kGroundLift, 1e-4f);
+  EXPECT_EQ(askedFor, &bike) << "the ray skips the vehicle's own object";
+
+  ContactShadow::setGroundProbe([](const ContactShadow&, glm::vec3, float) {
+    return std::optional<GroundHit>(GroundHit{{2, 0.5f, 5}, {0, 1, 0}});
+  });
+  EXPECT_NEAR(centre(shadow->place({0, -1, 0})).y, 0.5f + ContactShadow::kGroundLift, 1e-4f);
+
+  ContactShadow::setGroundProbe(nullptr);
+  EXPECT_NEAR(centre(shadow->place({0, -1, 0})).y, 1.0f + ContactShadow::kGroundLift, 1e-4f);
+
+  setGroundRay(nullptr);
+  EXPECT_EQ(shadow->place({0, -1, 0}).alpha, 0.0f) << "neither a probe nor a ray: no patch";
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 
 #include "engine/content/asset_library.h"
 #include "engine/core/log.h"
+#include "engine/geometry/mesh.h"
 #include "engine/render/image_io.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
 #include "engine/render/texture.h"
 #include "tests/engine/prefs/temp_folder.h"
 

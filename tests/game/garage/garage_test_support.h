@@ -11,7 +11,6 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
-#include "engine/input/touch_stick.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -20,6 +19,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/touch_stick.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"

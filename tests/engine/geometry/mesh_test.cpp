@@ -1,6 +1,6 @@
 // Procedural meshes: counts, unit normals that point outward, windings that agree with the
 // normals (what back-face culling relies on), bounds; and what Mesh does with bad geometry.
-#include "engine/render/mesh.h"
+#include "engine/geometry/mesh.h"
 
 #include <gtest/gtest.h>
 

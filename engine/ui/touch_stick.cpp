@@ -1,4 +1,4 @@
-#include "engine/input/touch_stick.h"
+#include "engine/ui/touch_stick.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/input/touch_pad.h"
+#include "engine/ui/touch_pad.h"
 
 #include "engine/input/controls.h"
 

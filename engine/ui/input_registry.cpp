@@ -1,9 +1,9 @@
-#include "engine/input/input_registry.h"
+#include "engine/ui/input_registry.h"
 
-#include "engine/input/touch_button.h"
-#include "engine/input/touch_pad.h"
-#include "engine/input/touch_stick.h"
 #include "engine/reflect/class_info.h"
+#include "engine/ui/touch_button.h"
+#include "engine/ui/touch_pad.h"
+#include "engine/ui/touch_stick.h"
 
 namespace dq {
 
