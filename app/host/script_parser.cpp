@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 #include "app/host/script_tokenizer.h"
@@ -248,37 +249,6 @@ Arg parseArg(const Token& token) {
 
 // ---- tables -------------------------------------------------------------------------------------
 
-struct CommandInfo {
-  std::string_view name;
-  CommandKind kind;
-  std::string_view usage;  // arguments, as the reference writes them
-};
-
-constexpr std::array<CommandInfo, 22> kCommands{{
-    {"prefs-clear", CommandKind::PrefsClear, ""},
-    {"prefs-set", CommandKind::PrefsSet, "int|float|string KEY VALUE"},
-    {"load", CommandKind::Load, "SCENE"},
-    {"dt", CommandKind::Dt, "SECONDS"},
-    {"frames", CommandKind::Frames, "N"},
-    {"seconds", CommandKind::Seconds, "S"},
-    {"until", CommandKind::Until, "QUERY OP VALUE [MAX_SECONDS]"},
-    {"call", CommandKind::Call, "REF.METHOD [ARG ...]"},
-    {"set", CommandKind::Set, "REF.name VALUE"},
-    {"click", CommandKind::Click, "REF"},
-    {"press", CommandKind::Press, "NAME"},
-    {"release", CommandKind::Release, "NAME"},
-    {"axis", CommandKind::Axis, "NAME VALUE"},
-    {"pointer", CommandKind::Pointer, "down|move|up X Y"},
-    {"autopilot", CommandKind::Autopilot, "on [SEED] | hunt [SEED] | random [SEED] | idle | off"},
-    {"expect", CommandKind::Expect, "QUERY OP VALUE [TOLERANCE]"},
-    {"print", CommandKind::Print, "QUERY"},
-    {"screenshot", CommandKind::Screenshot, "FILE"},
-    {"focus", CommandKind::Focus, "lost|gained"},
-    {"clock", CommandKind::Clock, "advance HOURS | set-offset HOURS"},
-    {"quality", CommandKind::Quality, "low|high|auto"},
-    {"quit", CommandKind::Quit, ""},
-}};
-
 struct QueryInfo {
   std::string_view word;
   QueryKind kind;
@@ -310,186 +280,46 @@ constexpr std::array<std::pair<std::string_view, Op>, 7> kOps{{
     {"~=", Op::Near},
 }};
 
-// Edit distance, only for short words (the caller checks), to suggest a command for a typo.
-size_t editDistance(std::string_view a, std::string_view b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
-std::string unknownCommand(std::string_view word) {
-  std::string message = "unknown command " + quoted(word);
-  if (word.size() <= 24) {
-    size_t best = 3;
-    std::string_view suggestion;
-    for (const CommandInfo& info : kCommands) {
-      const size_t d = editDistance(word, info.name);
-      if (d < best) {
-        best = d;
-        suggestion = info.name;
-      }
-    }
-    if (!suggestion.empty()) message += " (did you mean '" + std::string(suggestion) + "'?)";
-  }
-  return message;
-}
-
 bool isOpWord(const Token& token) {
   return token.kind == TokenKind::Word &&
          std::any_of(kOps.begin(), kOps.end(),
                      [&](const auto& op) { return op.first == token.text; });
 }
 
+}  // namespace
+
 // ---- one line -----------------------------------------------------------------------------------
 
+// The words of one line after its command word, read by that command's parse function. Its errors
+// name the command and its usage from the command's entry in the table.
 class LineParser {
  public:
-  LineParser(const std::vector<Token>& tokens, const CommandInfo& info)
-      : tokens_(tokens), info_(info) {}
+  LineParser(const std::vector<Token>& tokens, const CommandSpec& spec) : tokens_(tokens), spec_(spec) {}
 
-  Payload parse() {
-    switch (info_.kind) {
-      case CommandKind::PrefsClear:
-      case CommandKind::Quit:
-        finish();
-        return std::monostate{};
-      case CommandKind::PrefsSet:
-        return parsePrefsSet();
-      case CommandKind::Load:
-      case CommandKind::Press:
-      case CommandKind::Release:
-      case CommandKind::Screenshot: {
-        std::string name = nameArg(next());
-        finish();
-        return name;
-      }
-      case CommandKind::Focus: {
-        const Token& token = next();
-        if (token.kind != TokenKind::Word || (token.text != "lost" && token.text != "gained"))
-          fail("focus needs lost or gained, got " + quoted(token.raw));
-        finish();
-        return token.text;
-      }
-      case CommandKind::Clock: {
-        const Token& word = next();
-        if (word.kind != TokenKind::Word || (word.text != "advance" && word.text != "set-offset"))
-          fail("clock needs advance or set-offset, got " + quoted(word.raw));
-        ClockShift shift;
-        shift.set = word.text == "set-offset";
-        const Token& token = next();
-        shift.hours = number(token);
-        // A century either way covers every unlock case; more is a typing error.
-        if (std::fabs(shift.hours) > 876'000.0)
-          fail("clock needs HOURS within -876000 to 876000, got " + quoted(token.raw));
-        finish();
-        return shift;
-      }
-      case CommandKind::Quality: {
-        const Token& token = next();
-        if (token.kind != TokenKind::Word || !parseQualityMode(token.text))
-          fail("quality needs low, high or auto, got " + quoted(token.raw));
-        finish();
-        return token.text;
-      }
-      case CommandKind::Dt:
-      case CommandKind::Seconds: {
-        const Token& token = next();
-        const double seconds = number(token);
-        const bool zeroAllowed = info_.kind == CommandKind::Seconds;
-        if (seconds < 0 || (seconds == 0 && !zeroAllowed)) {
-          fail(std::string(info_.name) + " needs a " + (zeroAllowed ? "non-negative" : "positive") +
-               " number of seconds, got " + quoted(token.raw));
-        }
-        finish();
-        return seconds;
-      }
-      case CommandKind::Frames: {
-        const Token& token = next();
-        std::optional<std::int32_t> count;
-        if (token.kind == TokenKind::Word && isIntSyntax(token.text)) count = toInt32(token.text);
-        if (!count || *count < 0) {
-          fail("frames needs a whole number N >= 0, got " + quoted(token.raw));
-        }
-        finish();
-        return static_cast<int>(*count);
-      }
-      case CommandKind::Until:
-      case CommandKind::Expect:
-        return parseCondition();
-      case CommandKind::Call: {
-        const Token& token = next();
-        Call call;
-        call.ref = refArg(token);
-        call.method = popMember(call.ref, "call needs REF.METHOD", token);
-        while (!atEnd()) call.args.push_back(parseArg(next()));
-        return call;
-      }
-      case CommandKind::Set: {
-        const Token& token = next();
-        Set set;
-        set.ref = refArg(token);
-        set.member = popMember(set.ref, "set needs REF.name", token);
-        set.value = parseArg(next());
-        finish();
-        return set;
-      }
-      case CommandKind::Click: {
-        Ref ref = refArg(next());
-        finish();
-        return ref;
-      }
-      case CommandKind::Axis: {
-        Axis axis;
-        axis.name = nameArg(next());
-        axis.value = floatNumber(next());
-        finish();
-        return axis;
-      }
-      case CommandKind::Pointer:
-        return parsePointer();
-      case CommandKind::Autopilot:
-        return parseAutopilot();
-      case CommandKind::Print: {
-        Query query = parseQuery();
-        finish();
-        return query;
-      }
-    }
-    fail("unhandled command");  // not reached: the switch covers every kind
-  }
+  const CommandSpec& spec() const { return spec_; }
 
- private:
   bool atEnd() const { return pos_ >= tokens_.size(); }
 
   const Token& next() {
-    if (atEnd()) fail(std::string(info_.name) + " needs " + std::string(info_.usage));
+    if (atEnd()) fail(std::string(spec_.name) + " needs " + std::string(spec_.usage));
     return tokens_[pos_++];
   }
 
   void finish() const {
     if (atEnd()) return;
     const Token& extra = tokens_[pos_];
-    if (info_.usage.empty()) {
-      fail(std::string(info_.name) + " takes no arguments, got " + quoted(extra.raw));
+    if (spec_.usage.empty()) {
+      fail(std::string(spec_.name) + " takes no arguments, got " + quoted(extra.raw));
     }
-    fail("too many arguments at " + quoted(extra.raw) + " (usage: " + std::string(info_.name) +
-         " " + std::string(info_.usage) + ")");
+    fail("too many arguments at " + quoted(extra.raw) + " (usage: " + std::string(spec_.name) +
+         " " + std::string(spec_.usage) + ")");
   }
 
   // A number where the usage names one (SECONDS, X, VALUE of axis ...).
   double number(const Token& token) const {
     if (token.kind != TokenKind::Word || !isNumberSyntax(token.text)) {
-      fail(std::string(info_.name) + " needs a number, got " + quoted(token.raw) +
-           " (usage: " + std::string(info_.name) + " " + std::string(info_.usage) + ")");
+      fail(std::string(spec_.name) + " needs a number, got " + quoted(token.raw) +
+           " (usage: " + std::string(spec_.name) + " " + std::string(spec_.usage) + ")");
     }
     const std::optional<double> v = toDouble(token.text);
     if (!v) fail("number out of range " + quoted(token.raw));
@@ -506,7 +336,7 @@ class LineParser {
   }
 
   // SCENE, KEY, NAME, FILE, TEXT: a plain word or a quoted text.
-  std::string nameArg(const Token& token) const {
+  static std::string nameArg(const Token& token) {
     if (token.kind == TokenKind::Text) return token.text;
     if (token.kind == TokenKind::Word && token.text.find('"') == std::string::npos) {
       return token.text;
@@ -517,7 +347,7 @@ class LineParser {
 
   Ref refArg(const Token& token) const {
     if (token.kind != TokenKind::Word) {
-      fail(std::string(info_.name) + " needs a REF, got " + quoted(token.raw) +
+      fail(std::string(spec_.name) + " needs a REF, got " + quoted(token.raw) +
            " (quote only path segments: /\"Main Camera\")");
     }
     return parseRefOrFail(token.text);
@@ -529,81 +359,7 @@ class LineParser {
     return toInt32(token.text);
   }
 
-  Payload parsePrefsSet() {
-    PrefsSet prefs;
-    const Token& type = next();
-    if (type.raw == "int") {
-      prefs.type = PrefType::Int;
-    } else if (type.raw == "float") {
-      prefs.type = PrefType::Float;
-    } else if (type.raw == "string") {
-      prefs.type = PrefType::String;
-    } else {
-      fail("prefs-set type must be int, float or string, got " + quoted(type.raw));
-    }
-    prefs.key = nameArg(next());
-    const Token& value = next();
-    switch (prefs.type) {
-      case PrefType::Int: {
-        const std::optional<std::int32_t> v = intWord(value);
-        if (!v) fail("prefs-set int needs a 32-bit integer VALUE, got " + quoted(value.raw));
-        prefs.value = *v;
-        break;
-      }
-      case PrefType::Float:
-        prefs.value = floatNumber(value);
-        break;
-      case PrefType::String:
-        prefs.value = nameArg(value);
-        break;
-    }
-    finish();
-    return prefs;
-  }
-
-  Payload parsePointer() {
-    Pointer pointer;
-    const Token& phase = next();
-    if (phase.raw == "down") {
-      pointer.phase = PointerPhase::Down;
-    } else if (phase.raw == "move") {
-      pointer.phase = PointerPhase::Move;
-    } else if (phase.raw == "up") {
-      pointer.phase = PointerPhase::Up;
-    } else {
-      fail("pointer needs down, move or up, got " + quoted(phase.raw));
-    }
-    pointer.x = number(next());
-    pointer.y = number(next());
-    finish();
-    return pointer;
-  }
-
-  Payload parseAutopilot() {
-    Autopilot autopilot;
-    const Token& mode = next();
-    if (mode.raw == "on" || mode.raw == "hunt" || mode.raw == "random") {
-      autopilot.mode = mode.raw == "on"     ? AutopilotMode::On
-                       : mode.raw == "hunt" ? AutopilotMode::Hunt
-                                            : AutopilotMode::Random;
-      if (!atEnd()) {
-        const Token& seed = next();
-        const std::optional<std::int32_t> v = intWord(seed);
-        if (!v || *v < 0) fail("autopilot " + mode.raw + " needs a SEED from 0 up, got " + quoted(seed.raw));
-        autopilot.seed = std::uint32_t(*v);
-      }
-    } else if (mode.raw == "idle") {
-      autopilot.mode = AutopilotMode::Idle;
-    } else if (mode.raw == "off") {
-      autopilot.mode = AutopilotMode::Off;
-    } else {
-      fail("autopilot needs on, hunt, random, idle or off, got " + quoted(mode.raw));
-    }
-    finish();
-    return autopilot;
-  }
-
-  Query parseQuery() {
+  Query query() {
     const Token& token = next();
     if (token.kind != TokenKind::Word) {
       fail("expected a QUERY, got " + quoted(token.raw) +
@@ -643,72 +399,315 @@ class LineParser {
     return query;
   }
 
-  Payload parseCondition() {
-    Condition condition;
-    condition.query = parseQuery();
-    const Token& opToken = next();
-    const auto op = std::find_if(kOps.begin(), kOps.end(), [&](const auto& entry) {
-      return opToken.kind == TokenKind::Word && entry.first == opToken.text;
-    });
-    if (op == kOps.end()) {
-      fail("bad operator " + quoted(opToken.raw) +
-           (opToken.raw == "=" ? " (use ==)" : " (one of == != < <= > >= ~=)"));
-    }
-    condition.op = op->second;
-    const Token& valueToken = next();
-    condition.value = parseValue(valueToken);
-
-    const bool isNumber = std::holds_alternative<std::int32_t>(condition.value) ||
-                          std::holds_alternative<double>(condition.value);
-    if (condition.op == Op::Near && !isNumber && !std::holds_alternative<Vec>(condition.value)) {
-      fail("~= compares numbers or vectors, got " + quoted(valueToken.raw));
-    }
-    const bool ordering = condition.op == Op::Lt || condition.op == Op::Le ||
-                          condition.op == Op::Gt || condition.op == Op::Ge;
-    if (ordering && !isNumber) {
-      fail(std::string(op->first) + " compares numbers, got " + quoted(valueToken.raw));
-    }
-
-    if (!atEnd()) {
-      const Token& extra = next();
-      if (info_.kind == CommandKind::Expect) {
-        if (condition.op != Op::Near) {
-          fail("a TOLERANCE is only used with ~=, got " + quoted(extra.raw));
-        }
-        condition.tolerance = number(extra);
-        if (condition.tolerance < 0)
-          fail("TOLERANCE must not be negative, got " + quoted(extra.raw));
-      } else {
-        condition.maxSeconds = number(extra);
-        if (condition.maxSeconds <= 0) {
-          fail("MAX_SECONDS must be positive, got " + quoted(extra.raw));
-        }
-      }
-    }
-    finish();
-    return condition;
-  }
-
+ private:
   const std::vector<Token>& tokens_;
-  const CommandInfo& info_;
+  const CommandSpec& spec_;
   size_t pos_ = 1;  // tokens_[0] is the command word
 };
+
+namespace {
+
+// ---- the commands' arguments --------------------------------------------------------------------
+
+// The value a fixed word stands for ("down" for PointerPhase::Down); any other word fails with
+// `needs`, then the word.
+template <class E>
+E wordFor(const Token& token, std::initializer_list<std::pair<std::string_view, E>> words, std::string_view needs) {
+  for (const auto& [word, value] : words)
+    if (token.raw == word) return value;
+  fail(std::string(needs) + ", got " + quoted(token.raw));
+}
+
+Payload noArguments(LineParser& p) {
+  p.finish();
+  return std::monostate{};
+}
+
+// load SCENE, press NAME, release NAME, screenshot FILE
+Payload oneName(LineParser& p) {
+  std::string name = LineParser::nameArg(p.next());
+  p.finish();
+  return name;
+}
+
+Payload prefsSetArguments(LineParser& p) {
+  PrefsSet prefs;
+  prefs.type = wordFor<PrefType>(p.next(), {{"int", PrefType::Int}, {"float", PrefType::Float}, {"string", PrefType::String}},
+                                 "prefs-set type must be int, float or string");
+  prefs.key = LineParser::nameArg(p.next());
+  const Token& value = p.next();
+  switch (prefs.type) {
+    case PrefType::Int: {
+      const std::optional<std::int32_t> v = LineParser::intWord(value);
+      if (!v) fail("prefs-set int needs a 32-bit integer VALUE, got " + quoted(value.raw));
+      prefs.value = *v;
+      break;
+    }
+    case PrefType::Float:
+      prefs.value = p.floatNumber(value);
+      break;
+    case PrefType::String:
+      prefs.value = LineParser::nameArg(value);
+      break;
+  }
+  p.finish();
+  return prefs;
+}
+
+// dt SECONDS (> 0), seconds S (>= 0)
+Payload secondsArgument(LineParser& p) {
+  const Token& token = p.next();
+  const double seconds = p.number(token);
+  const bool zeroAllowed = p.spec().kind == CommandKind::Seconds;
+  if (seconds < 0 || (seconds == 0 && !zeroAllowed)) {
+    fail(std::string(p.spec().name) + " needs a " + (zeroAllowed ? "non-negative" : "positive") +
+         " number of seconds, got " + quoted(token.raw));
+  }
+  p.finish();
+  return seconds;
+}
+
+Payload framesArgument(LineParser& p) {
+  const Token& token = p.next();
+  std::optional<std::int32_t> count;
+  if (token.kind == TokenKind::Word && isIntSyntax(token.text)) count = toInt32(token.text);
+  if (!count || *count < 0) {
+    fail("frames needs a whole number N >= 0, got " + quoted(token.raw));
+  }
+  p.finish();
+  return static_cast<int>(*count);
+}
+
+// expect and until: QUERY OP VALUE, then a TOLERANCE (expect) or MAX_SECONDS (until).
+Payload conditionArguments(LineParser& p) {
+  Condition condition;
+  condition.query = p.query();
+  const Token& opToken = p.next();
+  const auto op = std::find_if(kOps.begin(), kOps.end(), [&](const auto& entry) {
+    return opToken.kind == TokenKind::Word && entry.first == opToken.text;
+  });
+  if (op == kOps.end()) {
+    fail("bad operator " + quoted(opToken.raw) +
+         (opToken.raw == "=" ? " (use ==)" : " (one of == != < <= > >= ~=)"));
+  }
+  condition.op = op->second;
+  const Token& valueToken = p.next();
+  condition.value = parseValue(valueToken);
+
+  const bool isNumber = std::holds_alternative<std::int32_t>(condition.value) ||
+                        std::holds_alternative<double>(condition.value);
+  if (condition.op == Op::Near && !isNumber && !std::holds_alternative<Vec>(condition.value)) {
+    fail("~= compares numbers or vectors, got " + quoted(valueToken.raw));
+  }
+  const bool ordering = condition.op == Op::Lt || condition.op == Op::Le ||
+                        condition.op == Op::Gt || condition.op == Op::Ge;
+  if (ordering && !isNumber) {
+    fail(std::string(op->first) + " compares numbers, got " + quoted(valueToken.raw));
+  }
+
+  if (!p.atEnd()) {
+    const Token& extra = p.next();
+    if (p.spec().kind == CommandKind::Expect) {
+      if (condition.op != Op::Near) {
+        fail("a TOLERANCE is only used with ~=, got " + quoted(extra.raw));
+      }
+      condition.tolerance = p.number(extra);
+      if (condition.tolerance < 0)
+        fail("TOLERANCE must not be negative, got " + quoted(extra.raw));
+    } else {
+      condition.maxSeconds = p.number(extra);
+      if (condition.maxSeconds <= 0) {
+        fail("MAX_SECONDS must be positive, got " + quoted(extra.raw));
+      }
+    }
+  }
+  p.finish();
+  return condition;
+}
+
+Payload callArguments(LineParser& p) {
+  const Token& token = p.next();
+  Call call;
+  call.ref = p.refArg(token);
+  call.method = popMember(call.ref, "call needs REF.METHOD", token);
+  while (!p.atEnd()) call.args.push_back(parseArg(p.next()));
+  return call;
+}
+
+Payload setArguments(LineParser& p) {
+  const Token& token = p.next();
+  Set set;
+  set.ref = p.refArg(token);
+  set.member = popMember(set.ref, "set needs REF.name", token);
+  set.value = parseArg(p.next());
+  p.finish();
+  return set;
+}
+
+Payload refArgument(LineParser& p) {
+  Ref ref = p.refArg(p.next());
+  p.finish();
+  return ref;
+}
+
+Payload axisArguments(LineParser& p) {
+  Axis axis;
+  axis.name = LineParser::nameArg(p.next());
+  axis.value = p.floatNumber(p.next());
+  p.finish();
+  return axis;
+}
+
+Payload pointerArguments(LineParser& p) {
+  Pointer pointer;
+  pointer.phase = wordFor<PointerPhase>(
+      p.next(), {{"down", PointerPhase::Down}, {"move", PointerPhase::Move}, {"up", PointerPhase::Up}},
+      "pointer needs down, move or up");
+  pointer.x = p.number(p.next());
+  pointer.y = p.number(p.next());
+  p.finish();
+  return pointer;
+}
+
+Payload autopilotArguments(LineParser& p) {
+  Autopilot autopilot;
+  const Token& mode = p.next();
+  if (mode.raw == "on" || mode.raw == "hunt" || mode.raw == "random") {
+    autopilot.mode = mode.raw == "on"     ? AutopilotMode::On
+                     : mode.raw == "hunt" ? AutopilotMode::Hunt
+                                          : AutopilotMode::Random;
+    if (!p.atEnd()) {
+      const Token& seed = p.next();
+      const std::optional<std::int32_t> v = LineParser::intWord(seed);
+      if (!v || *v < 0) fail("autopilot " + mode.raw + " needs a SEED from 0 up, got " + quoted(seed.raw));
+      autopilot.seed = std::uint32_t(*v);
+    }
+  } else if (mode.raw == "idle") {
+    autopilot.mode = AutopilotMode::Idle;
+  } else if (mode.raw == "off") {
+    autopilot.mode = AutopilotMode::Off;
+  } else {
+    fail("autopilot needs on, hunt, random, idle or off, got " + quoted(mode.raw));
+  }
+  p.finish();
+  return autopilot;
+}
+
+Payload printArgument(LineParser& p) {
+  Query query = p.query();
+  p.finish();
+  return query;
+}
+
+Payload focusArgument(LineParser& p) {
+  const Token& token = p.next();
+  if (token.kind != TokenKind::Word || (token.text != "lost" && token.text != "gained"))
+    fail("focus needs lost or gained, got " + quoted(token.raw));
+  p.finish();
+  return token.text;
+}
+
+Payload clockArguments(LineParser& p) {
+  const Token& word = p.next();
+  if (word.kind != TokenKind::Word || (word.text != "advance" && word.text != "set-offset"))
+    fail("clock needs advance or set-offset, got " + quoted(word.raw));
+  ClockShift shift;
+  shift.set = word.text == "set-offset";
+  const Token& token = p.next();
+  shift.hours = p.number(token);
+  // A century either way covers every unlock case; more is a typing error.
+  if (std::fabs(shift.hours) > 876'000.0)
+    fail("clock needs HOURS within -876000 to 876000, got " + quoted(token.raw));
+  p.finish();
+  return shift;
+}
+
+Payload qualityArgument(LineParser& p) {
+  const Token& token = p.next();
+  if (token.kind != TokenKind::Word || !parseQualityMode(token.text))
+    fail("quality needs low, high or auto, got " + quoted(token.raw));
+  p.finish();
+  return token.text;
+}
+
+// ---- the commands -------------------------------------------------------------------------------
+
+constexpr std::array<CommandSpec, kCommandCount> kCommands{{
+    {"prefs-clear", CommandKind::PrefsClear, "", noArguments},
+    {"prefs-set", CommandKind::PrefsSet, "int|float|string KEY VALUE", prefsSetArguments},
+    {"load", CommandKind::Load, "SCENE", oneName},
+    {"dt", CommandKind::Dt, "SECONDS", secondsArgument},
+    {"frames", CommandKind::Frames, "N", framesArgument},
+    {"seconds", CommandKind::Seconds, "S", secondsArgument},
+    {"until", CommandKind::Until, "QUERY OP VALUE [MAX_SECONDS]", conditionArguments},
+    {"call", CommandKind::Call, "REF.METHOD [ARG ...]", callArguments},
+    {"set", CommandKind::Set, "REF.name VALUE", setArguments},
+    {"click", CommandKind::Click, "REF", refArgument},
+    {"press", CommandKind::Press, "NAME", oneName},
+    {"release", CommandKind::Release, "NAME", oneName},
+    {"axis", CommandKind::Axis, "NAME VALUE", axisArguments},
+    {"pointer", CommandKind::Pointer, "down|move|up X Y", pointerArguments},
+    {"autopilot", CommandKind::Autopilot, "on [SEED] | hunt [SEED] | random [SEED] | idle | off", autopilotArguments},
+    {"expect", CommandKind::Expect, "QUERY OP VALUE [TOLERANCE]", conditionArguments},
+    {"print", CommandKind::Print, "QUERY", printArgument},
+    {"screenshot", CommandKind::Screenshot, "FILE", oneName},
+    {"focus", CommandKind::Focus, "lost|gained", focusArgument},
+    {"clock", CommandKind::Clock, "advance HOURS | set-offset HOURS", clockArguments},
+    {"quality", CommandKind::Quality, "low|high|auto", qualityArgument},
+    {"quit", CommandKind::Quit, "", noArguments},
+}};
+
+static_assert(inCommandKindOrder(kCommands), "kCommands lists the commands in CommandKind order, so a kind finds its entry by index");
+
+// Edit distance, only for short words (the caller checks), to suggest a command for a typo.
+size_t editDistance(std::string_view a, std::string_view b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+std::string unknownCommand(std::string_view word) {
+  std::string message = "unknown command " + quoted(word);
+  if (word.size() <= 24) {
+    size_t best = 3;
+    std::string_view suggestion;
+    for (const CommandSpec& spec : kCommands) {
+      const size_t d = editDistance(word, spec.name);
+      if (d < best) {
+        best = d;
+        suggestion = spec.name;
+      }
+    }
+    if (!suggestion.empty()) message += " (did you mean '" + std::string(suggestion) + "'?)";
+  }
+  return message;
+}
 
 Command parseLine(const std::vector<Token>& tokens, int line) {
   const Token& first = tokens.front();
   if (first.kind != TokenKind::Word) fail("expected a command, got " + quoted(first.raw));
-  const auto info = std::find_if(kCommands.begin(), kCommands.end(),
-                                 [&](const CommandInfo& c) { return c.name == first.text; });
-  if (info == kCommands.end()) fail(unknownCommand(first.text));
+  const auto spec = std::find_if(kCommands.begin(), kCommands.end(),
+                                 [&](const CommandSpec& c) { return c.name == first.text; });
+  if (spec == kCommands.end()) fail(unknownCommand(first.text));
 
   Command command;
   command.line = line;
-  command.kind = info->kind;
+  command.kind = spec->kind;
   for (const Token& token : tokens) {
     if (!command.text.empty()) command.text += ' ';
     command.text += token.raw;
   }
-  command.payload = LineParser(tokens, *info).parse();
+  LineParser arguments(tokens, *spec);
+  command.payload = spec->parse(arguments);
   return command;
 }
 
@@ -791,10 +790,11 @@ std::string_view opText(Op op) {
 }
 
 std::string_view commandName(CommandKind kind) {
-  for (const CommandInfo& info : kCommands) {
-    if (info.kind == kind) return info.name;
-  }
-  return "?";
+  return size_t(kind) < kCommands.size() ? kCommands[size_t(kind)].name : "?";
+}
+
+std::span<const CommandSpec> commandTable() {
+  return kCommands;
 }
 
 std::string formatPrintLine(const Query& query, const Value& value) {

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -137,7 +138,8 @@ struct ClockShift {
   bool operator==(const ClockShift&) const = default;
 };
 
-/// The command word of a line; commandName() gives it as written.
+/// The command word of a line; commandName() gives it as written. The values number the entries
+/// of commandTable(), in this order.
 enum class CommandKind {
   PrefsClear,
   PrefsSet,
@@ -160,8 +162,21 @@ enum class CommandKind {
   Focus,
   Clock,
   Quality,
-  Quit,
+  Quit,  ///< the last kind
 };
+
+/// How many commands there are: CommandKind's values run from 0 to kCommandCount - 1.
+inline constexpr size_t kCommandCount = size_t(CommandKind::Quit) + 1;
+
+/// True when `table` has one entry per command with entry i of kind i, so a kind finds its entry
+/// by index: for static_asserts over the tables that hold something per command.
+template <class Table>
+constexpr bool inCommandKindOrder(const Table& table) {
+  if (table.size() != kCommandCount) return false;
+  for (size_t i = 0; i < table.size(); ++i)
+    if (table[i].kind != CommandKind(i)) return false;
+  return true;
+}
 
 /// What each kind carries in Command::payload:
 /// - std::monostate: prefs-clear, quit
@@ -187,6 +202,19 @@ struct Command {
 };
 
 using Script = std::vector<Command>;
+
+class LineParser;  // reads the words after a command word (script_parser.cpp)
+
+/// One command of the language: its word, the arguments it takes, and how they are read.
+struct CommandSpec {
+  std::string_view name;   ///< the command word: "prefs-set"
+  CommandKind kind;        ///< its index in commandTable()
+  std::string_view usage;  ///< its arguments as messages write them ("int|float|string KEY VALUE"); empty: none
+  Payload (*parse)(LineParser& arguments);  ///< reads the arguments into the kind's payload; throws on bad ones
+};
+
+/// Every command the parser accepts, in CommandKind order.
+std::span<const CommandSpec> commandTable();
 
 /// One rejected line.
 struct ParseError {

@@ -1,6 +1,7 @@
 #include "app/host/script_runner.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
@@ -506,179 +507,259 @@ ScriptResult ScriptRunner::run(const Script& script) {
   return failed_ ? ScriptResult::Failed : ScriptResult::Passed;
 }
 
-bool ScriptRunner::runCommand(const Command& c) {
-  World& w = host_.world();
-  std::string error;
+// ---------------------------------------------------------------------------------------------
+// The commands: one function each, in CommandKind order. Each returns false to stop the script.
+// ---------------------------------------------------------------------------------------------
+struct ScriptRunner::Commands {
+  using Run = bool (*)(ScriptRunner& r, const Command& c);
+  struct Entry {
+    CommandKind kind;
+    Run run;
+  };
+
   // Game time is a double summed from float deltas: allow for its rounding when counting seconds.
-  constexpr double kSlack = 1e-6;
-  switch (c.kind) {
-    case CommandKind::PrefsClear: host_.prefs().deleteAll(); return true;
-    case CommandKind::PrefsSet: {
-      const PrefsSet& p = c.as<PrefsSet>();
-      if (p.type == PrefType::Int) host_.prefs().setInt(p.key, std::get<std::int32_t>(p.value));
-      else if (p.type == PrefType::Float) {
-        dq::Value v = toEngineValue(p.value);
-        float f = 0;
-        v.asFloat(f);
-        host_.prefs().setFloat(p.key, f);
-      } else host_.prefs().setString(p.key, std::get<std::string>(p.value));
-      return true;
-    }
-    case CommandKind::Load: {
-      const std::string& name = c.as<std::string>();
-      if (!w.loadScene(name)) {
-        std::fprintf(err_, "line %d: scene '%s' is not in the scene list\n", c.line, name.c_str());
-        unusable_ = true;
-        return false;
-      }
-      host_.step();
-      if (!w.activeScene() || w.activeScene()->name() != name) {
-        std::fprintf(err_, "line %d: scene '%s' could not be loaded: %s\n", c.line, name.c_str(),
-                     w.lastLoadError().c_str());
-        unusable_ = true;
-        return false;
-      }
-      return true;
-    }
-    case CommandKind::Dt: host_.setDt(c.as<double>()); return true;
-    case CommandKind::Frames: runFrames(c.as<int>()); return true;
-    case CommandKind::Seconds: {
-      const double target = w.time().time + c.as<double>() - kSlack;
-      const long cap = waitFrameCap(c.as<double>(), host_.dt());
-      long frames = 0;
-      while (w.time().time < target && !w.quitRequested()) {
-        if (++frames > cap) {
-          fail(c.line, "seconds " + formatValue(c.as<double>()) + ": game time does not pass (time scale " +
-                           formatValue(double(w.time().timeScale)) + ")");
-          return true;
-        }
-        host_.step();
-      }
-      return true;
-    }
-    case CommandKind::Until: {
-      const Condition& cond = c.as<Condition>();
-      const double start = w.time().time;
-      const long cap = waitFrameCap(cond.maxSeconds, host_.dt());
-      long frames = 0;
-      Value got = std::string("none");
-      for (;;) {
-        error.clear();
-        if (check(cond, got, error)) return true;
-        if (w.time().time - start >= cond.maxSeconds - kSlack || ++frames > cap || w.quitRequested()) break;
-        host_.step();
-      }
-      failCondition(c.line, cond, got, error);
-      return true;
-    }
-    case CommandKind::Call: {
-      const Call& call = c.as<Call>();
-      if (call.args.size() > 2) {
-        fail(c.line, c.text + ": methods called by name take at most two arguments");
-        return true;
-      }
-      dq::ValueList args;
-      for (const auto& a : call.args) {
-        auto v = argValue(a, error);
-        if (!v) {
-          fail(c.line, c.text + ": " + error);
-          return true;
-        }
-        args.push_back(*v);
-      }
-      dq::Value arg;
-      if (args.size() == 1) arg = args[0];
-      if (args.size() == 2) arg = dq::Value(std::move(args));
-      Target t = resolve(call.ref);
-      if (!callOn(t, call.method, arg, error)) fail(c.line, c.text + ": " + error);
-      return true;
-    }
-    case CommandKind::Set: {
-      const Set& s = c.as<Set>();
-      auto v = argValue(s.value, error);
-      if (!v) {
-        fail(c.line, c.text + ": " + error);
-        return true;
-      }
-      Target t = resolve(s.ref);
-      if (!setMember(t, s.member, *v, error)) fail(c.line, c.text + ": " + error);
-      return true;
-    }
-    case CommandKind::Click: {
-      Target t = resolve(c.as<Ref>());
-      if (!t.object) {
-        fail(c.line, c.text + ": " + (t.error.empty() ? "not an object" : t.error));
-        return true;
-      }
-      if (!host_.click) {
-        fail(c.line, c.text + ": this build has no interface to click");
-        return true;
-      }
-      if (!host_.click(*t.object, error)) fail(c.line, c.text + ": " + error);
-      return true;
-    }
-    case CommandKind::Press:
-    case CommandKind::Release:
-      if (host_.pressButton) host_.pressButton(c.as<std::string>(), c.kind == CommandKind::Press);
-      else fail(c.line, c.text + ": this build has no on-screen controls");
-      return true;
-    case CommandKind::Axis:
-      if (host_.setAxis) host_.setAxis(c.as<Axis>().name, float(c.as<Axis>().value));
-      else fail(c.line, c.text + ": this build has no on-screen controls");
-      return true;
-    case CommandKind::Pointer: {
-      const Pointer& p = c.as<Pointer>();
-      if (host_.pointer) host_.pointer(int(p.phase), float(p.x), float(p.y));
-      else fail(c.line, c.text + ": this build has no pointer input");
-      return true;
-    }
-    case CommandKind::Autopilot: {
-      const Autopilot& a = c.as<Autopilot>();
-      using Mode = AutopilotDriver::Mode;
-      host_.autopilot().set(a.mode == AutopilotMode::On     ? Mode::Play
-                            : a.mode == AutopilotMode::Hunt ? Mode::Hunt
-                            : a.mode == AutopilotMode::Idle ? Mode::Idle
-                            : a.mode == AutopilotMode::Random ? Mode::Random
-                                                            : Mode::Off,
-                            a.seed);
-      return true;
-    }
-    case CommandKind::Expect: {
-      const Condition& cond = c.as<Condition>();
-      Value got = std::string("none");
-      if (!check(cond, got, error)) failCondition(c.line, cond, got, error);
-      return true;
-    }
-    case CommandKind::Print: {
-      auto v = read(c.as<Query>(), error);
-      std::fprintf(out_, "%s\n", formatPrintLine(c.as<Query>(), v ? *v : Value("<" + error + ">")).c_str());
-      std::fflush(out_);
-      return true;
-    }
-    case CommandKind::Screenshot:
-      if (!host_.screenshot) {
-        std::fprintf(err_, "line %d: screenshot refused: the headless host draws no pictures\n", c.line);
-        return true;
-      }
-      if (!host_.screenshot(c.as<std::string>(), error)) fail(c.line, c.text + ": " + error);
-      return true;
-    case CommandKind::Focus:
-      host_.focusChanged(c.as<std::string>() == "gained");
-      return true;
-    case CommandKind::Clock: {
-      const ClockShift& shift = c.as<ClockShift>();
-      if (shift.set)
-        TrustedClock::instance().setOffsetHours(shift.hours);
-      else
-        TrustedClock::instance().advanceHours(shift.hours);
-      return true;
-    }
-    case CommandKind::Quality:
-      host_.setQuality(parseQualityMode(c.as<std::string>()).value_or(QualityMode::Auto));
-      return true;
-    case CommandKind::Quit: return false;
+  static constexpr double kSlack = 1e-6;
+
+  static bool prefsClear(ScriptRunner& r, const Command&) {
+    r.host_.prefs().deleteAll();
+    return true;
   }
-  return true;
+
+  static bool prefsSet(ScriptRunner& r, const Command& c) {
+    const PrefsSet& p = c.as<PrefsSet>();
+    if (p.type == PrefType::Int) r.host_.prefs().setInt(p.key, std::get<std::int32_t>(p.value));
+    else if (p.type == PrefType::Float) {
+      dq::Value v = toEngineValue(p.value);
+      float f = 0;
+      v.asFloat(f);
+      r.host_.prefs().setFloat(p.key, f);
+    } else r.host_.prefs().setString(p.key, std::get<std::string>(p.value));
+    return true;
+  }
+
+  static bool load(ScriptRunner& r, const Command& c) {
+    World& w = r.host_.world();
+    const std::string& name = c.as<std::string>();
+    if (!w.loadScene(name)) {
+      std::fprintf(r.err_, "line %d: scene '%s' is not in the scene list\n", c.line, name.c_str());
+      r.unusable_ = true;
+      return false;
+    }
+    r.host_.step();
+    if (!w.activeScene() || w.activeScene()->name() != name) {
+      std::fprintf(r.err_, "line %d: scene '%s' could not be loaded: %s\n", c.line, name.c_str(),
+                   w.lastLoadError().c_str());
+      r.unusable_ = true;
+      return false;
+    }
+    return true;
+  }
+
+  static bool dt(ScriptRunner& r, const Command& c) {
+    r.host_.setDt(c.as<double>());
+    return true;
+  }
+
+  static bool frames(ScriptRunner& r, const Command& c) {
+    r.runFrames(c.as<int>());
+    return true;
+  }
+
+  static bool seconds(ScriptRunner& r, const Command& c) {
+    World& w = r.host_.world();
+    const double target = w.time().time + c.as<double>() - kSlack;
+    const long cap = waitFrameCap(c.as<double>(), r.host_.dt());
+    long frames = 0;
+    while (w.time().time < target && !w.quitRequested()) {
+      if (++frames > cap) {
+        r.fail(c.line, "seconds " + formatValue(c.as<double>()) + ": game time does not pass (time scale " +
+                           formatValue(double(w.time().timeScale)) + ")");
+        return true;
+      }
+      r.host_.step();
+    }
+    return true;
+  }
+
+  static bool until(ScriptRunner& r, const Command& c) {
+    World& w = r.host_.world();
+    const Condition& cond = c.as<Condition>();
+    const double start = w.time().time;
+    const long cap = waitFrameCap(cond.maxSeconds, r.host_.dt());
+    long frames = 0;
+    Value got = std::string("none");
+    std::string error;
+    for (;;) {
+      error.clear();
+      if (r.check(cond, got, error)) return true;
+      if (w.time().time - start >= cond.maxSeconds - kSlack || ++frames > cap || w.quitRequested()) break;
+      r.host_.step();
+    }
+    r.failCondition(c.line, cond, got, error);
+    return true;
+  }
+
+  static bool call(ScriptRunner& r, const Command& c) {
+    const Call& call = c.as<Call>();
+    if (call.args.size() > 2) {
+      r.fail(c.line, c.text + ": methods called by name take at most two arguments");
+      return true;
+    }
+    std::string error;
+    dq::ValueList args;
+    for (const auto& a : call.args) {
+      auto v = r.argValue(a, error);
+      if (!v) {
+        r.fail(c.line, c.text + ": " + error);
+        return true;
+      }
+      args.push_back(*v);
+    }
+    dq::Value arg;
+    if (args.size() == 1) arg = args[0];
+    if (args.size() == 2) arg = dq::Value(std::move(args));
+    Target t = r.resolve(call.ref);
+    if (!r.callOn(t, call.method, arg, error)) r.fail(c.line, c.text + ": " + error);
+    return true;
+  }
+
+  static bool set(ScriptRunner& r, const Command& c) {
+    const Set& s = c.as<Set>();
+    std::string error;
+    auto v = r.argValue(s.value, error);
+    if (!v) {
+      r.fail(c.line, c.text + ": " + error);
+      return true;
+    }
+    Target t = r.resolve(s.ref);
+    if (!r.setMember(t, s.member, *v, error)) r.fail(c.line, c.text + ": " + error);
+    return true;
+  }
+
+  static bool click(ScriptRunner& r, const Command& c) {
+    Target t = r.resolve(c.as<Ref>());
+    if (!t.object) {
+      r.fail(c.line, c.text + ": " + (t.error.empty() ? "not an object" : t.error));
+      return true;
+    }
+    if (!r.host_.click) {
+      r.fail(c.line, c.text + ": this build has no interface to click");
+      return true;
+    }
+    std::string error;
+    if (!r.host_.click(*t.object, error)) r.fail(c.line, c.text + ": " + error);
+    return true;
+  }
+
+  // press and release
+  static bool button(ScriptRunner& r, const Command& c) {
+    if (r.host_.pressButton) r.host_.pressButton(c.as<std::string>(), c.kind == CommandKind::Press);
+    else r.fail(c.line, c.text + ": this build has no on-screen controls");
+    return true;
+  }
+
+  static bool axis(ScriptRunner& r, const Command& c) {
+    if (r.host_.setAxis) r.host_.setAxis(c.as<Axis>().name, float(c.as<Axis>().value));
+    else r.fail(c.line, c.text + ": this build has no on-screen controls");
+    return true;
+  }
+
+  static bool pointer(ScriptRunner& r, const Command& c) {
+    const Pointer& p = c.as<Pointer>();
+    if (r.host_.pointer) r.host_.pointer(int(p.phase), float(p.x), float(p.y));
+    else r.fail(c.line, c.text + ": this build has no pointer input");
+    return true;
+  }
+
+  static bool autopilot(ScriptRunner& r, const Command& c) {
+    const Autopilot& a = c.as<Autopilot>();
+    using Mode = AutopilotDriver::Mode;
+    r.host_.autopilot().set(a.mode == AutopilotMode::On       ? Mode::Play
+                            : a.mode == AutopilotMode::Hunt   ? Mode::Hunt
+                            : a.mode == AutopilotMode::Idle   ? Mode::Idle
+                            : a.mode == AutopilotMode::Random ? Mode::Random
+                                                              : Mode::Off,
+                            a.seed);
+    return true;
+  }
+
+  static bool expect(ScriptRunner& r, const Command& c) {
+    const Condition& cond = c.as<Condition>();
+    Value got = std::string("none");
+    std::string error;
+    if (!r.check(cond, got, error)) r.failCondition(c.line, cond, got, error);
+    return true;
+  }
+
+  static bool print(ScriptRunner& r, const Command& c) {
+    std::string error;
+    auto v = r.read(c.as<Query>(), error);
+    std::fprintf(r.out_, "%s\n", formatPrintLine(c.as<Query>(), v ? *v : Value("<" + error + ">")).c_str());
+    std::fflush(r.out_);
+    return true;
+  }
+
+  static bool screenshot(ScriptRunner& r, const Command& c) {
+    if (!r.host_.screenshot) {
+      std::fprintf(r.err_, "line %d: screenshot refused: the headless host draws no pictures\n", c.line);
+      return true;
+    }
+    std::string error;
+    if (!r.host_.screenshot(c.as<std::string>(), error)) r.fail(c.line, c.text + ": " + error);
+    return true;
+  }
+
+  static bool focus(ScriptRunner& r, const Command& c) {
+    r.host_.focusChanged(c.as<std::string>() == "gained");
+    return true;
+  }
+
+  static bool clock(ScriptRunner&, const Command& c) {
+    const ClockShift& shift = c.as<ClockShift>();
+    if (shift.set)
+      TrustedClock::instance().setOffsetHours(shift.hours);
+    else
+      TrustedClock::instance().advanceHours(shift.hours);
+    return true;
+  }
+
+  static bool quality(ScriptRunner& r, const Command& c) {
+    r.host_.setQuality(parseQualityMode(c.as<std::string>()).value_or(QualityMode::Auto));
+    return true;
+  }
+
+  static bool quit(ScriptRunner&, const Command&) { return false; }
+
+  static constexpr std::array<Entry, kCommandCount> kTable{{
+      {CommandKind::PrefsClear, prefsClear},
+      {CommandKind::PrefsSet, prefsSet},
+      {CommandKind::Load, load},
+      {CommandKind::Dt, dt},
+      {CommandKind::Frames, frames},
+      {CommandKind::Seconds, seconds},
+      {CommandKind::Until, until},
+      {CommandKind::Call, call},
+      {CommandKind::Set, set},
+      {CommandKind::Click, click},
+      {CommandKind::Press, button},
+      {CommandKind::Release, button},
+      {CommandKind::Axis, axis},
+      {CommandKind::Pointer, pointer},
+      {CommandKind::Autopilot, autopilot},
+      {CommandKind::Expect, expect},
+      {CommandKind::Print, print},
+      {CommandKind::Screenshot, screenshot},
+      {CommandKind::Focus, focus},
+      {CommandKind::Clock, clock},
+      {CommandKind::Quality, quality},
+      {CommandKind::Quit, quit},
+  }};
+};
+
+bool ScriptRunner::runCommand(const Command& c) {
+  static_assert(inCommandKindOrder(Commands::kTable),
+                "one function per command, in CommandKind order: a command without one does not build");
+  return Commands::kTable[size_t(c.kind)].run(*this, c);
 }
 
 }  // namespace dq::host

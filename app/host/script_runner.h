@@ -46,6 +46,7 @@ class ScriptRunner {
 
  private:
   bool checkControlNames(const Script& script);  // false: a name no control has (reported)
+  struct Commands;  // one function per command (script_runner.cpp)
   bool runCommand(const Command& c);  // false: stop the script
   void fail(int line, const std::string& message);
   // A FAIL line for an expect or until that does not hold: the value read, or why none could be.

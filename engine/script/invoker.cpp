@@ -16,47 +16,44 @@ bool Invoker::add(Component& target, std::string_view method, double delay, doub
                  " on '" + target.gameObject().name() + "': no such method without arguments");
     return false;
   }
-  heap_.push_back({time_.time + std::max(0.0, delay), seq_++, &target, m, rate, time_.frameCount, false});
-  std::push_heap(heap_.begin(), heap_.end(), Later{});
+  calls_.push({time_.time + std::max(0.0, delay), seq_++, &target, m, rate, time_.frameCount, false});
   return true;
 }
 
 void Invoker::cancel(const Component& target, std::string_view method) {
-  for (Call& c : heap_)
+  calls_.forEach([&](Call& c) {
     if (c.target.get() == &target && (method.empty() || c.method->name == method)) c.cancelled = true;
-}
-
-bool Invoker::isInvoking(const Component& target, std::string_view method) const {
-  return std::any_of(heap_.begin(), heap_.end(), [&](const Call& c) {
-    return !c.cancelled && c.target.get() == &target && (method.empty() || c.method->name == method);
   });
 }
 
+bool Invoker::isInvoking(const Component& target, std::string_view method) const {
+  bool any = false;
+  calls_.forEach([&](const Call& c) {
+    any = any || (!c.cancelled && c.target.get() == &target && (method.empty() || c.method->name == method));
+  });
+  return any;
+}
+
 void Invoker::run() {
-  std::vector<Call> later;  // scheduled during this frame: due in a later frame at the earliest
-  while (!heap_.empty() && heap_.front().due <= time_.time + Scheduler::kTimeEpsilon) {
-    std::pop_heap(heap_.begin(), heap_.end(), Later{});
-    Call c = heap_.back();
-    heap_.pop_back();
+  // Calls scheduled during this frame are due in a later frame at the earliest.
+  Call c;
+  while (calls_.popDue(time_.time + Scheduler::kTimeEpsilon, c)) {
     if (c.cancelled) continue;
     if (c.frame >= time_.frameCount) {
-      later.push_back(c);
+      later_.push_back(c);
       continue;
     }
     Component* target = c.target.get();
     if (!target) continue;  // ended with its object
     if (c.rate > 0) {
       // Reschedule before the call, so the call may cancel its own timer.
-      heap_.push_back({c.due + c.rate, seq_++, c.target, c.method, c.rate, time_.frameCount, false});
-      std::push_heap(heap_.begin(), heap_.end(), Later{});
+      calls_.push({c.due + c.rate, seq_++, c.target, c.method, c.rate, time_.frameCount, false});
     }
     std::string err;
     c.method->call(static_cast<Component*>(target), Value(), err);
   }
-  for (Call& c : later) {
-    heap_.push_back(c);
-    std::push_heap(heap_.begin(), heap_.end(), Later{});
-  }
+  for (Call& held : later_) calls_.push(held);
+  later_.clear();
 }
 
 }  // namespace dq

@@ -8,6 +8,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/time.h"
+#include "engine/script/timer_queue.h"
 
 namespace dq {
 
@@ -26,25 +27,21 @@ class Invoker {
   bool isInvoking(const Component& target, std::string_view method) const;
   /// Frame step 6: runs the calls that are due, in the order they are due.
   void run();
-  size_t pendingCount() const { return heap_.size(); }
+  size_t pendingCount() const { return calls_.size(); }
 
  private:
   struct Call {
-    double due;
-    uint64_t seq;
+    double due = 0;
+    uint64_t seq = 0;
     Ref<Component> target;
-    const MethodInfo* method;
-    double rate;
-    int64_t frame;  // frame it was scheduled in
-    bool cancelled;
-  };
-  struct Later {
-    bool operator()(const Call& a, const Call& b) const {
-      return a.due != b.due ? a.due > b.due : a.seq > b.seq;
-    }
+    const MethodInfo* method = nullptr;
+    double rate = 0;
+    int64_t frame = 0;  // frame it was scheduled in
+    bool cancelled = false;
   };
   const Time& time_;
-  std::vector<Call> heap_;
+  TimerQueue<Call> calls_;
+  std::vector<Call> later_;  // run()'s calls scheduled in the frame being run, kept for its capacity
   uint64_t seq_ = 0;
 };
 

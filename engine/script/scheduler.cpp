@@ -29,8 +29,8 @@ Scheduler::~Scheduler() {
   // Destroy every coroutine frame that is still suspended.
   for (auto& s : nextFrame_) destroyFrame(*s);
   for (auto& s : endOfFrame_) destroyFrame(*s);
-  for (auto& t : gameHeap_) destroyFrame(*t.state);
-  for (auto& t : realHeap_) destroyFrame(*t.state);
+  gameWaits_.forEach([this](Timed& t) { destroyFrame(*t.state); });
+  realWaits_.forEach([this](Timed& t) { destroyFrame(*t.state); });
 }
 
 void Scheduler::destroyFrame(RoutineState& s) {
@@ -69,12 +69,10 @@ void Scheduler::wait(RoutineState& state, WaitKind kind, double seconds) {
     case WaitKind::NextFrame: nextFrame_.push_back(std::move(self)); break;
     case WaitKind::EndOfFrame: endOfFrame_.push_back(std::move(self)); break;
     case WaitKind::GameSeconds:
-      gameHeap_.push_back({time_.time + seconds, seq_++, std::move(self)});
-      std::push_heap(gameHeap_.begin(), gameHeap_.end(), Later{});
+      gameWaits_.push({time_.time + seconds, seq_++, std::move(self)});
       break;
     case WaitKind::RealSeconds:
-      realHeap_.push_back({time_.realtimeSinceStartup + seconds, seq_++, std::move(self)});
-      std::push_heap(realHeap_.begin(), realHeap_.end(), Later{});
+      realWaits_.push({time_.realtimeSinceStartup + seconds, seq_++, std::move(self)});
       break;
   }
 }
@@ -102,23 +100,20 @@ void Scheduler::finish(RoutineState& s) {
     std::erase_if(owner->routines_, [&](auto& p) { return p.get() == &s; });
 }
 
-void Scheduler::resumeDue(std::vector<Timed>& heap, double now) {
-  std::vector<Timed> tooNew;  // waits begun in this frame end in a later frame at the earliest
-  while (!heap.empty() && heap.front().due <= now + kTimeEpsilon) {
-    std::pop_heap(heap.begin(), heap.end(), Later{});
-    Timed t = std::move(heap.back());
-    heap.pop_back();
+void Scheduler::resumeDue(TimerQueue<Timed>& queue, double now) {
+  // Waits begun in this frame end in a later frame at the earliest.
+  Timed t;
+  while (queue.popDue(now + kTimeEpsilon, t)) {
     if (t.state->cancelled) continue;
     if (t.state->waitFrame >= time_.frameCount) {
-      tooNew.push_back(std::move(t));
+      tooNew_.push_back(std::move(t));
       continue;
     }
     resume(t.state);
   }
-  for (auto& t : tooNew) {
-    heap.push_back(std::move(t));
-    std::push_heap(heap.begin(), heap.end(), Later{});
-  }
+  t = Timed{};
+  for (Timed& held : tooNew_) queue.push(std::move(held));
+  tooNew_.clear();
 }
 
 void Scheduler::resumeFrame() {
@@ -131,8 +126,8 @@ void Scheduler::resumeFrame() {
     resume(s);
   }
   ready_.clear();
-  resumeDue(gameHeap_, time_.time);
-  resumeDue(realHeap_, time_.realtimeSinceStartup);
+  resumeDue(gameWaits_, time_.time);
+  resumeDue(realWaits_, time_.realtimeSinceStartup);
 }
 
 void Scheduler::resumeEndOfFrame() {

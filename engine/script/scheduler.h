@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/script/routine.h"
+#include "engine/script/timer_queue.h"
 
 namespace dq {
 
@@ -56,15 +57,10 @@ class Scheduler {
     uint64_t seq;
     std::shared_ptr<RoutineState> state;
   };
-  struct Later {
-    bool operator()(const Timed& a, const Timed& b) const {
-      return a.due != b.due ? a.due > b.due : a.seq > b.seq;
-    }
-  };
   void resume(const std::shared_ptr<RoutineState>& s);
   void destroyFrame(RoutineState& s);  // destroys its coroutine frame if it still has one
   void finish(RoutineState& s);
-  void resumeDue(std::vector<Timed>& heap, double now);
+  void resumeDue(TimerQueue<Timed>& queue, double now);
 
   const Time& time_;
   std::vector<std::shared_ptr<RoutineState>> nextFrame_;
@@ -72,8 +68,9 @@ class Scheduler {
   // The queue being resumed, swapped out so waits begun meanwhile go to the next round. A member,
   // so the two queues keep their capacity from frame to frame instead of reallocating.
   std::vector<std::shared_ptr<RoutineState>> ready_;
-  std::vector<Timed> gameHeap_;
-  std::vector<Timed> realHeap_;
+  TimerQueue<Timed> gameWaits_;
+  TimerQueue<Timed> realWaits_;
+  std::vector<Timed> tooNew_;  // resumeDue's waits begun in the frame being resumed, kept for its capacity
   uint64_t seq_ = 0;
   size_t active_ = 0;
 };
