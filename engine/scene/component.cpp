@@ -17,7 +17,7 @@ Component::~Component() {
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
-  if (!owner_ || owner_->constructing_ || destroyed_) return;
+  if (!owner_ || owner_->isBeingBuilt() || destroyed_) return;
   if (on) {
     if (owner_->activeInHierarchy()) world().componentBecameActive(*this);
   } else {

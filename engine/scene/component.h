@@ -79,10 +79,9 @@ class Component : public Object {
   bool isInvoking(std::string_view method) const;
 
  private:
-  friend class GameObject;
-  friend class World;
-  friend class ClassInfo;
-  friend class Scheduler;
+  friend class GameObject;  // attaches it, and stops its routines when the object goes inactive
+  friend class World;       // runs its lifecycle steps and keeps its places in the step lists
+  friend class Scheduler;   // keeps its routines
 
   GameObject* owner_ = nullptr;
   Transform* transform_ = nullptr;  // its object's transform

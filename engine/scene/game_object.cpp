@@ -10,19 +10,26 @@ namespace dq {
 
 GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
 
-GameObject::~GameObject() {
-  if (tagSlot_ >= 0) world_->unindexTag(*this);
-}
+GameObject::~GameObject() { leaveTagIndex(); }
 
 void GameObject::setTag(std::string tag) {
-  if (tag != tag_) world_->retag(*this, std::move(tag));
+  if (tag == tag_) return;
+  leaveTagIndex();
+  tag_ = std::move(tag);
+  if (tag_ != "Untagged") tagSlot_ = world_->search().indexTag(tag_, *this);
+}
+
+void GameObject::leaveTagIndex() {
+  if (tagSlot_ < 0) return;
+  if (GameObject* moved = world_->search().unindexTag(tag_, tagSlot_)) moved->tagSlot_ = tagSlot_;
+  tagSlot_ = -1;
 }
 
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
   if (constructing_) return;
-  world_->propagateActive(*this, parent_ ? parent_->activeInHierarchy_ : true);
+  propagateActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
 void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
@@ -32,8 +39,8 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
   glm::vec3 pos = transform_.position();
   glm::quat rot = transform_.rotation();
   glm::vec3 scale = transform_.lossyScale();
-  world_->detach(*this);
-  world_->attachTo(*this, parent, parent ? parent->scene_ : scene_);
+  detach();
+  attach(parent, parent ? parent->scene_ : scene_);
   if (keepWorldPose) {
     transform_.setPosition(pos);
     transform_.setRotation(rot);
@@ -41,7 +48,66 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     transform_.setLocalScale(glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                                        ps.z != 0 ? scale.z / ps.z : scale.z));
   }
-  if (!constructing_) world_->propagateActive(*this, parent ? parent->activeInHierarchy_ : true);
+  if (!constructing_) propagateActive(parent ? parent->activeInHierarchy_ : true);
+}
+
+namespace {
+// Searches from the back, where the newest objects are.
+void eraseOne(std::vector<GameObject*>& list, GameObject* o) {
+  auto it = std::find(list.rbegin(), list.rend(), o);
+  if (it != list.rend()) list.erase(std::next(it).base());
+}
+}  // namespace
+
+void GameObject::attach(GameObject* parent, Scene* scene) {
+  parent_ = parent;
+  transform_.parent_ = parent ? &parent->transform_ : nullptr;
+  transform_.invalidate();
+  if (parent) {
+    parent->children_.push_back(this);
+  } else {
+    scene->roots_.push_back(this);
+  }
+  std::vector<GameObject*> subtree{this};
+  while (!subtree.empty()) {
+    GameObject* x = subtree.back();
+    subtree.pop_back();
+    x->scene_ = scene;
+    subtree.insert(subtree.end(), x->children_.begin(), x->children_.end());
+  }
+}
+
+void GameObject::detach() {
+  if (parent_) {
+    eraseOne(parent_->children_, this);
+  } else if (scene_) {
+    eraseOne(scene_->roots_, this);
+  }
+  parent_ = nullptr;
+  transform_.parent_ = nullptr;
+  transform_.invalidate();
+}
+
+void GameObject::propagateActive(bool parentActive) {
+  const bool active = parentActive && activeSelf_;
+  if (active == activeInHierarchy_ || constructing_) return;
+  activeInHierarchy_ = active;
+  // Components may add components or children while we walk: index loops and child snapshots.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    if (active) {
+      if (!activeInHierarchy_) return;  // an earlier component hid the object again
+      world_->componentBecameActive(c);
+    } else {
+      if (!c.routines_.empty()) world_->scheduler().stopAll(c);
+      world_->componentBecameInactive(c);
+    }
+  }
+  std::vector<GameObject*> children = children_;
+  for (GameObject* child : children) {
+    if (child->parent_ != this) continue;
+    child->propagateActive(activeInHierarchy_);
+  }
 }
 
 GameObject* GameObject::find(std::string_view path) const {

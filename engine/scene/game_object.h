@@ -17,7 +17,9 @@ class Scene;
 class World;
 
 /// Owned by its World (which frees it at the end of the frame it was destroyed in); owns its
-/// components. Children and parent are plain pointers kept in step by the World.
+/// components. The object keeps its own place in the tree: parent, children, the roots of its
+/// scene and the active state of its subtree; the World hears only of what its lifecycle lists
+/// need (a component became active or inactive).
 class GameObject final : public Object {
  public:
   ~GameObject() override;
@@ -54,6 +56,8 @@ class GameObject final : public Object {
   Scene* scene() const { return scene_; }
   World& world() const { return *world_; }
   bool isPendingDestroy() const { return pendingDestroy_; }
+  /// Built by a loader and not yet brought to life: runs no step, and searches do not see it.
+  bool isBeingBuilt() const { return constructing_; }
 
   // Components.
   template <class T>
@@ -78,8 +82,15 @@ class GameObject final : public Object {
 
  private:
   friend class World;
-  friend class Component;
   GameObject(World& world, std::string name);
+  // The tree. attach puts this object at the end of `parent`'s children (or of `scene`'s roots)
+  // and moves its subtree into that scene; detach takes it out of either list.
+  void attach(GameObject* parent, Scene* scene);
+  void detach();
+  // Brings the subtree's active state in line with `parentActive` and its own flags, running the
+  // components' enabled or disabled steps, parents before children.
+  void propagateActive(bool parentActive);
+  void leaveTagIndex();
   // Appends the T of this subtree to `out`, in hierarchy order.
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const;
@@ -88,7 +99,7 @@ class GameObject final : public Object {
   Scene* scene_ = nullptr;
   std::string name_;
   std::string tag_ = "Untagged";
-  int32_t tagSlot_ = -1;  // place in the World's list of objects with tag_; -1 when Untagged
+  int32_t tagSlot_ = -1;  // place in the search's list of objects with tag_; -1 when Untagged
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // set true by the World when it brings the object to life
   bool pendingDestroy_ = false;

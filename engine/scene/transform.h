@@ -87,7 +87,7 @@ class Transform {
   static glm::vec3 toEuler(glm::quat q);
 
  private:
-  friend class World;
+  friend class GameObject;  // sets parent_ when the object moves in the tree
   struct WorldPose {
     glm::mat4 matrix{1.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -109,7 +109,7 @@ class Transform {
   void setPositionUnderParent(glm::vec3 world);
 
   GameObject& owner_;
-  const Transform* parent_ = nullptr;  // the parent object's transform; kept by the World
+  const Transform* parent_ = nullptr;  // the parent object's transform; kept by GameObject
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};

@@ -11,18 +11,9 @@ namespace dq {
 namespace {
 World* gCurrent = nullptr;
 constexpr int kMaxPhysicsStepsPerFrame = 100;  // a very long frame drops the rest of its physics
-constexpr std::string_view kUntagged = "Untagged";
-const char* const kBuiltinTags[] = {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player",
-                                    "GameController"};
 }  // namespace
 
-World::World() {
-  persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
-  loaded_.push_back(std::make_unique<Scene>("", -1));
-  activeScene_ = loaded_.back().get();
-  for (const char* t : kBuiltinTags) tags_.emplace_back(t);
-  gCurrent = this;
-}
+World::World() { gCurrent = this; }
 
 World::~World() {
   if (!shutDown_) shutdown();
@@ -37,7 +28,7 @@ World* World::current() { return gCurrent; }
 void World::step(double realDelta) {
   ++time_.frameCount;
   // 1. Scene switch asked for during the previous frame.
-  switchScene();
+  scenes_.switchPending();
   // 2. Input.
   for (Subsystem* s : subsystems_) s->beginFrame();
   deliverApplicationPause();
@@ -105,7 +96,7 @@ void World::setTimeScale(float scale) { time_.timeScale = std::max(0.0f, scale);
 void World::shutdown() {
   if (shutDown_) return;
   quitting_ = true;  // before any destruction step, so they can tell quitting from play
-  for (Scene* s : scenesInOrder()) destroySceneObjects(*s);
+  for (Scene* s : scenes_.scenesInOrder()) destroySceneObjects(*s);
   flushDestroyQueue();
   shutDown_ = true;
 }
@@ -139,28 +130,6 @@ void World::componentBecameInactive(Component& c) {
   c.live_ = false;
   removeFromLists(c);
   c.onDisable();
-}
-
-void World::propagateActive(GameObject& o, bool parentActive) {
-  const bool active = parentActive && o.activeSelf_;
-  if (active == o.activeInHierarchy_ || o.constructing_) return;
-  o.activeInHierarchy_ = active;
-  // Components may add components or children while we walk: index loops and child snapshots.
-  for (size_t i = 0; i < o.components_.size(); ++i) {
-    Component& c = *o.components_[i];
-    if (active) {
-      if (!o.activeInHierarchy_) return;  // an earlier component hid the object again
-      componentBecameActive(c);
-    } else {
-      if (!c.routines_.empty()) scheduler_.stopAll(c);
-      componentBecameInactive(c);
-    }
-  }
-  std::vector<GameObject*> children = o.children_;
-  for (GameObject* child : children) {
-    if (child->parent_ != &o) continue;
-    propagateActive(*child, o.activeInHierarchy_);
-  }
 }
 
 void World::addToLists(Component& c) {
@@ -238,10 +207,10 @@ void World::runList(Step step) {
 // Objects
 // ---------------------------------------------------------------------------------------------
 GameObject& World::createGameObject(std::string name, GameObject* parent) {
-  if (building_) return createUnbuilt(std::move(name), parent, building_);
+  if (Scene* building = scenes_.building()) return createUnbuilt(std::move(name), parent, building);
   auto* o = new GameObject(*this, std::move(name));
   ++objectCount_;
-  attachTo(*o, parent, parent ? parent->scene_ : activeScene_);
+  o->attach(parent, parent ? parent->scene_ : activeScene());
   o->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
   return *o;
 }
@@ -250,7 +219,7 @@ GameObject& World::createUnbuilt(std::string name, GameObject* parent, Scene* sc
   auto* o = new GameObject(*this, std::move(name));
   ++objectCount_;
   o->constructing_ = true;
-  attachTo(*o, parent, parent ? parent->scene_ : (scene ? scene : activeScene_));
+  o->attach(parent, parent ? parent->scene_ : (scene ? scene : activeScene()));
   return *o;
 }
 
@@ -263,11 +232,11 @@ void World::activateBuilt(GameObject& root) {
   collect(root);
   for (GameObject* o : all) o->constructing_ = false;
   root.activeInHierarchy_ = false;
-  propagateActive(root, root.parent_ ? root.parent_->activeInHierarchy_ : true);
+  root.propagateActive(root.parent_ ? root.parent_->activeInHierarchy_ : true);
 }
 
 void World::discardBuilt(GameObject& root) {
-  detach(root);
+  root.detach();
   std::function<void(GameObject*)> free = [&](GameObject* o) {
     for (GameObject* c : o->children_) free(c);
     o->components_.clear();
@@ -277,50 +246,18 @@ void World::discardBuilt(GameObject& root) {
   free(&root);
 }
 
-void World::attachTo(GameObject& o, GameObject* parent, Scene* scene) {
-  o.parent_ = parent;
-  o.transform_.parent_ = parent ? &parent->transform_ : nullptr;
-  o.transform_.invalidate();
-  if (parent) {
-    parent->children_.push_back(&o);
-  } else {
-    scene->roots_.push_back(&o);
-  }
-  std::function<void(GameObject&)> setScene = [&](GameObject& x) {
-    x.scene_ = scene;
-    for (GameObject* c : x.children_) setScene(*c);
-  };
-  setScene(o);
-}
-
 void World::destroySceneObjects(Scene& scene) {
-  // Roots go front to back. The list is taken out of the scene first, so each root's detach has
-  // nothing to search; objects made by destruction steps meanwhile go in the next round.
-  while (!scene.roots_.empty()) {
-    std::vector<Ref<GameObject>> roots(scene.roots_.begin(), scene.roots_.end());
-    scene.roots_.clear();
-    for (auto& r : roots)
-      if (GameObject* o = r.get(); o && o->scene_ == &scene) destroyNow(*o);
-  }
+  scene.destroyRoots([this](GameObject& root) { destroyNow(root); });
 }
 
-namespace {
-// Searches from the back, where the newest objects are.
-void eraseOne(std::vector<GameObject*>& list, GameObject* o) {
-  auto it = std::find(list.rbegin(), list.rend(), o);
-  if (it != list.rend()) list.erase(std::next(it).base());
+void World::unloadScenes(const std::vector<Scene*>& scenes) {
+  for (Scene* s : scenes) destroySceneObjects(*s);
+  flushDestroyQueue();
+  compactLists();
 }
-}  // namespace
 
-void World::detach(GameObject& o) {
-  if (o.parent_) {
-    eraseOne(o.parent_->children_, &o);
-  } else if (o.scene_) {
-    eraseOne(o.scene_->roots_, &o);
-  }
-  o.parent_ = nullptr;
-  o.transform_.parent_ = nullptr;
-  o.transform_.invalidate();
+void World::scenesUnloaded() {
+  for (Subsystem* s : subsystems_) s->sceneUnloaded();
 }
 
 void World::destroy(GameObject& object) {
@@ -366,7 +303,7 @@ void World::destroyComponentNow(Component& c) {
 void World::destroyNow(GameObject& o) {
   // Disabled steps first (parents before children), then destruction steps (children first).
   if (o.activeInHierarchy_) {
-    propagateActive(o, false);
+    o.propagateActive(false);
   }
   std::function<void(GameObject&)> destroySteps = [&](GameObject& x) {
     std::vector<GameObject*> children = x.children_;
@@ -374,7 +311,7 @@ void World::destroyNow(GameObject& o) {
     for (size_t i = 0; i < x.components_.size(); ++i) runDestructionSteps(*x.components_[i]);
   };
   destroySteps(o);
-  detach(o);
+  o.detach();
   std::function<void(GameObject*)> free = [&](GameObject* x) {
     std::vector<GameObject*> children = x->children_;
     for (GameObject* c : children) free(c);
@@ -388,9 +325,10 @@ void World::destroyNow(GameObject& o) {
 
 void World::dontDestroyOnLoad(GameObject& object) {
   GameObject& root = *object.root();
-  if (root.scene_ == persistent_.get()) return;
-  detach(root);
-  attachTo(root, nullptr, persistent_.get());
+  Scene& persistent = scenes_.persistentScene();
+  if (root.scene_ == &persistent) return;
+  root.detach();
+  root.attach(nullptr, &persistent);
 }
 
 GameObject& World::instantiate(const GameObject& original) {
@@ -405,7 +343,7 @@ GameObject& World::instantiate(const GameObject& original, glm::vec3 position, g
   std::vector<std::pair<const Component*, Component*>> pairs;
   std::function<GameObject&(const GameObject&, GameObject*)> copy = [&](const GameObject& src,
                                                                         GameObject* dstParent) -> GameObject& {
-    GameObject& dst = createUnbuilt(src.name_, dstParent, dstParent ? dstParent->scene_ : activeScene_);
+    GameObject& dst = createUnbuilt(src.name_, dstParent, dstParent ? dstParent->scene_ : activeScene());
     remap[&src] = &dst;
     dst.setTag(src.tag_);
     dst.activeSelf_ = src.activeSelf_;
@@ -449,177 +387,6 @@ GameObject& World::instantiate(const GameObject& original, glm::vec3 position, g
 }
 
 // ---------------------------------------------------------------------------------------------
-// Search
-// ---------------------------------------------------------------------------------------------
-std::vector<Scene*> World::scenesInOrder() const {
-  std::vector<Scene*> out;
-  for (auto& s : loaded_) out.push_back(s.get());
-  out.push_back(persistent_.get());
-  return out;
-}
-
-void World::forEachIn(const GameObject& o, const std::function<bool(GameObject&)>& visit, bool& go) const {
-  if (!go) return;
-  if (!visit(const_cast<GameObject&>(o))) {
-    go = false;
-    return;
-  }
-  for (GameObject* c : o.children_) forEachIn(*c, visit, go);
-}
-
-void World::forEachObject(const std::function<bool(GameObject&)>& visit) const {
-  bool go = true;
-  for (Scene* s : scenesInOrder()) {
-    for (GameObject* r : s->roots_) {
-      if (r->constructing_) continue;
-      forEachIn(*r, visit, go);
-      if (!go) return;
-    }
-  }
-}
-
-Component* World::findObjectOfType(const ClassInfo& cls, bool includeInactive) const {
-  Component* found = nullptr;
-  forEachObject([&](GameObject& o) {
-    if (!includeInactive && !o.activeInHierarchy()) return true;
-    found = o.getComponent(cls);
-    return found == nullptr;
-  });
-  return found;
-}
-
-std::vector<Component*> World::findObjectsOfType(const ClassInfo& cls, bool includeInactive) const {
-  std::vector<Component*> out;
-  forEachObject([&](GameObject& o) {
-    if (includeInactive || o.activeInHierarchy())
-      for (auto& c : o.components())
-        if (c->classInfo().isA(cls)) out.push_back(c.get());
-    return true;
-  });
-  return out;
-}
-
-GameObject* World::findWithTag(std::string_view tag) const {
-  const std::vector<GameObject*> found = taggedInOrder(tag, true);
-  return found.empty() ? nullptr : found.front();
-}
-
-std::vector<GameObject*> World::findGameObjectsWithTag(std::string_view tag) const {
-  return taggedInOrder(tag, false);
-}
-
-void World::retag(GameObject& o, std::string tag) {
-  if (o.tagSlot_ >= 0) unindexTag(o);
-  o.tag_ = std::move(tag);
-  if (o.tag_ == kUntagged) return;
-  auto it = tagged_.find(std::string_view(o.tag_));
-  if (it == tagged_.end()) it = tagged_.emplace(o.tag_, std::vector<GameObject*>()).first;
-  o.tagSlot_ = int32_t(it->second.size());
-  it->second.push_back(&o);
-}
-
-void World::unindexTag(GameObject& o) {
-  auto it = tagged_.find(std::string_view(o.tag_));
-  assert(it != tagged_.end() && size_t(o.tagSlot_) < it->second.size() && it->second[size_t(o.tagSlot_)] == &o);
-  std::vector<GameObject*>& list = it->second;
-  GameObject* last = list.back();
-  list[size_t(o.tagSlot_)] = last;
-  last->tagSlot_ = o.tagSlot_;
-  list.pop_back();
-  o.tagSlot_ = -1;
-}
-
-std::vector<GameObject*> World::taggedInOrder(std::string_view tag, bool firstOnly) const {
-  std::vector<GameObject*> out;
-  if (tag == kUntagged) {  // nearly everything: walk the scenes as before
-    forEachObject([&](GameObject& o) {
-      if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
-      return !firstOnly || out.empty();
-    });
-    return out;
-  }
-  auto it = tagged_.find(tag);
-  if (it == tagged_.end()) return out;
-  // Each active object's place in the walk of forEachObject: its scene's place in the search
-  // order, then its root's place among the roots, then each ancestor's among its siblings.
-  const std::vector<Scene*> scenes = scenesInOrder();
-  std::vector<std::pair<std::vector<uint32_t>, GameObject*>> keyed;
-  std::vector<const GameObject*> chain;
-  for (GameObject* o : it->second) {
-    if (!o->activeInHierarchy_) continue;
-    chain.clear();
-    for (const GameObject* a = o; a; a = a->parent_) chain.push_back(a);
-    const GameObject& root = *chain.back();
-    if (root.constructing_) continue;
-    const auto scene = std::find(scenes.begin(), scenes.end(), root.scene_);
-    if (scene == scenes.end()) continue;
-    const auto& roots = (*scene)->roots_;
-    const auto rootAt = std::find(roots.begin(), roots.end(), &root);
-    if (rootAt == roots.end()) continue;
-    std::vector<uint32_t> key{uint32_t(scene - scenes.begin()), uint32_t(rootAt - roots.begin())};
-    for (size_t i = chain.size() - 1; i > 0; --i) {
-      const auto& siblings = chain[i]->children_;
-      key.push_back(uint32_t(std::find(siblings.begin(), siblings.end(), chain[i - 1]) - siblings.begin()));
-    }
-    keyed.emplace_back(std::move(key), o);
-  }
-  // A key that is a prefix of another is an ancestor, which the walk visits first.
-  const auto before = [](const auto& a, const auto& b) { return a.first < b.first; };
-  if (firstOnly && !keyed.empty()) {
-    out.push_back(std::min_element(keyed.begin(), keyed.end(), before)->second);
-    return out;
-  }
-  std::sort(keyed.begin(), keyed.end(), before);
-  out.reserve(keyed.size());
-  for (auto& k : keyed) out.push_back(k.second);
-  return out;
-}
-
-GameObject* World::findByPath(std::string_view path) const {
-  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
-  size_t slash = path.find('/');
-  std::string_view rootName = path.substr(0, slash);
-  std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-  for (Scene* s : scenesInOrder()) {
-    for (GameObject* r : s->roots_) {
-      if (r->constructing_ || r->name() != rootName) continue;
-      if (rest.empty()) return r;
-      if (GameObject* g = r->find(rest)) return g;
-    }
-  }
-  return nullptr;
-}
-
-GameObject* World::find(std::string_view nameOrPath) const {
-  if (!nameOrPath.empty() && nameOrPath.front() == '/') {
-    GameObject* g = findByPath(nameOrPath);
-    return g && g->activeInHierarchy() ? g : nullptr;
-  }
-  GameObject* found = nullptr;
-  const bool isPath = nameOrPath.find('/') != std::string_view::npos;
-  const std::string suffix = isPath ? "/" + std::string(nameOrPath) : std::string();
-  forEachObject([&](GameObject& o) {
-    if (!o.activeInHierarchy()) return true;
-    if (isPath) {
-      std::string p = o.path();  // "A/B" matches the end of a path
-      if (p.size() >= suffix.size() && p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0) found = &o;
-    } else if (o.name() == nameOrPath) {
-      found = &o;
-    }
-    return found == nullptr;
-  });
-  return found;
-}
-
-void World::addTag(std::string tag) {
-  if (!isKnownTag(tag)) tags_.push_back(std::move(tag));
-}
-
-bool World::isKnownTag(std::string_view tag) const {
-  return std::find(tags_.begin(), tags_.end(), tag) != tags_.end();
-}
-
-// ---------------------------------------------------------------------------------------------
 // Named calls
 // ---------------------------------------------------------------------------------------------
 bool World::callMethod(Component& component, std::string_view method, const Value& arg, std::string& error) {
@@ -655,111 +422,6 @@ bool World::sendMessage(GameObject& object, std::string_view method, const Value
   if (!any && !quiet)
     Log::warning("SendMessage " + std::string(method) + " has no receiver on '" + object.name() + "'");
   return any;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Scenes
-// ---------------------------------------------------------------------------------------------
-void World::addScene(std::string name, SceneBuilder builder) {
-  sceneNames_.push_back(std::move(name));
-  sceneBuilders_.push_back(std::move(builder));
-}
-
-int World::sceneIndex(std::string_view name) const {
-  for (size_t i = 0; i < sceneNames_.size(); ++i)
-    if (sceneNames_[i] == name) return int(i);
-  return -1;
-}
-
-bool World::loadScene(std::string_view name) {
-  if (sceneIndex(name) < 0) {
-    Log::error("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the scene list");
-    return false;
-  }
-  pendingLoad_ = std::string(name);
-  return true;
-}
-
-bool World::loadScene(int index) {
-  if (index < 0 || size_t(index) >= sceneNames_.size()) {
-    Log::error("Scene with index " + std::to_string(index) + " couldn't be loaded: not in the scene list");
-    return false;
-  }
-  pendingLoad_ = sceneNames_[size_t(index)];
-  return true;
-}
-
-std::shared_ptr<SceneLoad> World::loadSceneAsync(std::string_view name) {
-  auto op = std::make_shared<SceneLoad>();
-  op->name = std::string(name);
-  if (sceneIndex(name) < 0) {
-    Log::error("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the scene list");
-    op->isDone = true;
-    return op;
-  }
-  pendingAsync_ = op;
-  asyncFrame_ = time_.frameCount;
-  return op;
-}
-
-bool World::loadSceneNow(std::string_view name, std::string& error) {
-  if (sceneIndex(name) < 0) {
-    error = "scene '" + std::string(name) + "' is not in the scene list";
-    return false;
-  }
-  return buildScene(std::string(name), error);
-}
-
-void World::switchScene() {
-  std::string name;
-  if (!pendingLoad_.empty()) {
-    name.swap(pendingLoad_);
-  } else if (pendingAsync_) {
-    // Ready one frame after the request, switched the frame after that.
-    int64_t waited = time_.frameCount - asyncFrame_;
-    if (waited < 2) {
-      pendingAsync_->progress = 0.9f;
-      return;
-    }
-    name = pendingAsync_->name;
-  } else {
-    return;
-  }
-  std::string error;
-  if (!buildScene(name, error)) Log::error(error);
-  if (pendingAsync_ && pendingAsync_->name == name) {
-    pendingAsync_->progress = 1.0f;
-    pendingAsync_->isDone = true;
-    pendingAsync_.reset();
-  }
-}
-
-bool World::buildScene(const std::string& name, std::string& error) {
-  const int index = sceneIndex(name);
-  auto scene = std::make_unique<Scene>(name, index);
-  // Build the new scene without running any step, so a refused load leaves the old one running.
-  building_ = scene.get();
-  bool ok = sceneBuilders_[size_t(index)](*this, *scene, error);
-  building_ = nullptr;
-  if (!ok) {
-    std::vector<GameObject*> roots = scene->roots_;
-    for (GameObject* r : roots) discardBuilt(*r);
-    if (error.empty()) error = "scene '" + name + "' refused to load";
-    lastLoadError_ = error;
-    return false;
-  }
-  lastLoadError_.clear();
-  // The old scene's objects get their disabled and destruction steps; persistent ones stay.
-  for (auto& s : loaded_) destroySceneObjects(*s);
-  flushDestroyQueue();
-  compactLists();
-  loaded_.clear();
-  loaded_.push_back(std::move(scene));
-  activeScene_ = loaded_.back().get();
-  for (Subsystem* s : subsystems_) s->sceneUnloaded();
-  std::vector<GameObject*> roots = activeScene_->roots_;
-  for (GameObject* r : roots) activateBuilt(*r);
-  return true;
 }
 
 }  // namespace dq

@@ -1,17 +1,19 @@
 #pragma once
-// The World runs the game: it owns every scene object, the scene list, time, routines, delayed
-// calls and tweens, and runs one frame in the fixed order written in docs/architecture.md.
+// The World runs the game: it owns every scene object, the scene manager, the object search, time,
+// routines, delayed calls and tweens, and runs one frame in the fixed order written in
+// docs/architecture.md.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/time.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/object_search.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/script/invoker.h"
 #include "engine/script/scheduler.h"
 #include "engine/tween/tween_system.h"
@@ -19,11 +21,6 @@
 namespace dq {
 
 class PrefStore;
-class World;
-
-/// Builds the objects of one scene into `scene`; returns false with a message to refuse the load
-/// (the World then destroys whatever it built, without running any step on it).
-using SceneBuilder = std::function<bool(World& world, Scene& scene, std::string& error)>;
 
 /// A piece of the engine that takes part in the frame (physics, input, rendering, audio).
 /// Hooks default to nothing; each runs at its place in the frame.
@@ -35,13 +32,6 @@ class Subsystem {
   virtual void draw() {}              ///< step 11: cameras and interface, before the GUI step
   virtual void endFrame() {}          ///< step 12, after deferred destruction
   virtual void sceneUnloaded() {}     ///< after a scene switch destroyed the old objects
-};
-
-/// Background scene load in progress.
-struct SceneLoad {
-  std::string name;
-  bool isDone = false;
-  float progress = 0.0f;
 };
 
 class World {
@@ -88,29 +78,31 @@ class World {
                           GameObject* parent = nullptr);
   GameObject& instantiate(const GameObject& original);
 
-  // ---- search (loaded scenes in load order, then the persistent scene; hierarchy order) ----
+  // ---- search: forwarded to search() (engine/scene/object_search.h says what each finds) ----
+  ObjectSearch& search() { return search_; }
   template <class T>
-  T* findObjectOfType(bool includeInactive = false) const;
+  T* findObjectOfType(bool includeInactive = false) const {
+    return search_.findObjectOfType<T>(includeInactive);
+  }
   template <class T>
-  std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
-  Component* findObjectOfType(const ClassInfo& cls, bool includeInactive = false) const;
-  std::vector<Component*> findObjectsOfType(const ClassInfo& cls, bool includeInactive = false) const;
-  /// The first active object with this tag in hierarchy order, or nullptr.
-  GameObject* findWithTag(std::string_view tag) const;
-  /// The active objects with this tag, in hierarchy order. Both searches look only at the objects
-  /// with the tag (the World keeps them by tag), not at the whole scene; except for "Untagged".
-  std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
-  /// "/A/B" from a scene root, or "Name" (or "A/B") anywhere; active objects only.
-  GameObject* find(std::string_view nameOrPath) const;
-  /// By path from a root of any loaded scene, inactive objects included ("/A/B/C").
-  GameObject* findByPath(std::string_view path) const;
-  /// Visits every object of the loaded scenes in hierarchy order; return false to stop.
-  void forEachObject(const std::function<bool(GameObject&)>& visit) const;
-
-  // ---- tags ----
-  /// Tags that content may use; "Untagged" and the built-in ones are always known.
-  void addTag(std::string tag);
-  bool isKnownTag(std::string_view tag) const;
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+    return search_.findObjectsOfType<T>(includeInactive);
+  }
+  Component* findObjectOfType(const ClassInfo& cls, bool includeInactive = false) const {
+    return search_.findObjectOfType(cls, includeInactive);
+  }
+  std::vector<Component*> findObjectsOfType(const ClassInfo& cls, bool includeInactive = false) const {
+    return search_.findObjectsOfType(cls, includeInactive);
+  }
+  GameObject* findWithTag(std::string_view tag) const { return search_.findWithTag(tag); }
+  std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const {
+    return search_.findGameObjectsWithTag(tag);
+  }
+  GameObject* find(std::string_view nameOrPath) const { return search_.find(nameOrPath); }
+  GameObject* findByPath(std::string_view path) const { return search_.findByPath(path); }
+  void forEachObject(const std::function<bool(GameObject&)>& visit) const { search_.forEachObject(visit); }
+  void addTag(std::string tag) { search_.addTag(std::move(tag)); }
+  bool isKnownTag(std::string_view tag) const { return search_.isKnownTag(tag); }
 
   // ---- named calls ----
   /// Calls `method` on every component of `object` whose class has it ("SendMessage").
@@ -119,23 +111,17 @@ class World {
   /// Calls `method` on `component`; false with a reason if it has none or the argument is wrong.
   bool callMethod(Component& component, std::string_view method, const Value& arg, std::string& error);
 
-  // ---- scenes ----
-  /// Adds a scene to the scene list (its position is the order of adding; 0 starts the game).
-  void addScene(std::string name, SceneBuilder builder);
-  int sceneIndex(std::string_view name) const;  ///< -1 if not in the list
-  const std::vector<std::string>& sceneNames() const { return sceneNames_; }
-  /// Loads a scene at the start of the next frame. Returns false (and logs) if it is unknown.
-  bool loadScene(std::string_view name);
-  bool loadScene(int index);
-  /// Loads in the background: switches when ready, at least one frame later.
-  std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
-  /// Builds and switches to a scene at once (the host's first scene, tests). Returns false with
-  /// `error` if the scene refused to load; the old scene is then kept.
-  bool loadSceneNow(std::string_view name, std::string& error);
-  Scene* activeScene() const { return activeScene_; }
-  Scene& persistentScene() { return *persistent_; }
-  /// The message of the last scene load that was refused, empty if none.
-  const std::string& lastLoadError() const { return lastLoadError_; }
+  // ---- scenes: forwarded to scenes() (engine/scene/scene_manager.h) ----
+  SceneManager& scenes() { return scenes_; }
+  void addScene(std::string name, SceneBuilder builder) { scenes_.addScene(std::move(name), std::move(builder)); }
+  const std::vector<std::string>& sceneNames() const { return scenes_.sceneNames(); }
+  bool loadScene(std::string_view name) { return scenes_.loadScene(name); }
+  bool loadScene(int index) { return scenes_.loadScene(index); }
+  std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name) { return scenes_.loadSceneAsync(name); }
+  /// The host's first scene and tests: builds and switches at once.
+  bool loadSceneNow(std::string_view name, std::string& error) { return scenes_.loadSceneNow(name, error); }
+  Scene* activeScene() const { return scenes_.activeScene(); }
+  const std::string& lastLoadError() const { return scenes_.lastLoadError(); }
 
   // ---- services ----
   Scheduler& scheduler() { return scheduler_; }
@@ -151,7 +137,7 @@ class World {
   glm::ivec2 screenSize() const { return screenSize_; }
   void setScreenSize(glm::ivec2 size) { screenSize_ = size; }
 
-  // ---- used by the loader and GameObject ----
+  // ---- used by the loader, the scene nodes and the scene manager ----
   /// An object that runs no step until `activateBuilt`; the loader builds scenes with these.
   GameObject& createUnbuilt(std::string name, GameObject* parent, Scene* scene);
   /// Brings a built hierarchy to life (creation and enabled steps, parents before children).
@@ -160,16 +146,17 @@ class World {
   void discardBuilt(GameObject& root);
   /// Number of live objects, for tests and tools.
   size_t objectCount() const { return objectCount_; }
+  /// A component's object became active in the hierarchy, or the component was enabled: its
+  /// creation step if still owed, then its enabled step, and the step lists or the first-run queue.
+  void componentBecameActive(Component& c);
+  /// The other way: out of the step lists, then its disabled step (if its enabled one ran).
+  void componentBecameInactive(Component& c);
+  /// A switch: the disabled and destruction steps of every object of `scenes`, then the frees.
+  void unloadScenes(const std::vector<Scene*>& scenes);
+  /// A switch replaced the loaded scenes: tells the subsystems.
+  void scenesUnloaded();
 
  private:
-  friend class GameObject;
-  friend class Component;
-
-  // lifecycle
-  void bringToLife(GameObject& o);  // after it became active in the hierarchy
-  void componentBecameActive(Component& c);
-  void componentBecameInactive(Component& c);
-  void propagateActive(GameObject& o, bool parentActive);
   void addToLists(Component& c);
   void removeFromLists(Component& c);
   void runStarts();
@@ -181,18 +168,6 @@ class World {
   void destroySceneObjects(Scene& scene);
   void runDestructionSteps(Component& c);  // routines stopped, disabled step, destruction step
   void destroyComponentNow(Component& c);
-  void detach(GameObject& o);
-  void attachTo(GameObject& o, GameObject* parent, Scene* scene);
-  void switchScene();
-  bool buildScene(const std::string& name, std::string& error);
-  void forEachIn(const GameObject& o, const std::function<bool(GameObject&)>& visit, bool& go) const;
-  std::vector<Scene*> scenesInOrder() const;
-  // The tag index. Every object whose tag is not "Untagged" is in the list of its tag (in no
-  // particular order; GameObject::tagSlot_ is its place there) from its first tag until it is
-  // freed; a search puts the active ones of the loaded scenes in hierarchy order.
-  void retag(GameObject& o, std::string tag);
-  void unindexTag(GameObject& o);
-  std::vector<GameObject*> taggedInOrder(std::string_view tag, bool firstOnly) const;
 
   Time time_;
   double fixedAccumulator_ = 0.0;
@@ -203,23 +178,10 @@ class World {
   std::vector<Subsystem*> subsystems_;
   glm::ivec2 screenSize_{1280, 720};
 
-  struct TagHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  // Declared before the scenes: objects still unindex themselves while the World goes.
-  std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
-  std::vector<std::string> sceneNames_;
-  std::vector<SceneBuilder> sceneBuilders_;
-  std::vector<std::unique_ptr<Scene>> loaded_;  // at most one regular scene, for now
-  std::unique_ptr<Scene> persistent_;
-  Scene* activeScene_ = nullptr;
-  Scene* building_ = nullptr;  // scene under construction: new objects go there, unbuilt
-  std::string pendingLoad_;
-  std::shared_ptr<SceneLoad> pendingAsync_;
-  int64_t asyncFrame_ = 0;
-  std::string lastLoadError_;
-  std::vector<std::string> tags_;
+  // The search (with the tag index) is declared before the scenes: objects still unindex
+  // themselves while the World goes.
+  ObjectSearch search_{scenes_};
+  SceneManager scenes_{*this};
 
   std::vector<Component*> lists_[size_t(Step::Count)];
   bool listsDirty_ = false;
@@ -233,28 +195,5 @@ class World {
   bool applicationPaused_ = false;
   bool applicationPausePending_ = false;
 };
-
-template <class T>
-T* World::findObjectOfType(bool includeInactive) const {
-  T* found = nullptr;
-  forEachObject([&](GameObject& o) {
-    if (!includeInactive && !o.activeInHierarchy()) return true;
-    found = o.getComponent<T>();
-    return found == nullptr;
-  });
-  return found;
-}
-
-template <class T>
-std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
-  std::vector<T*> out;
-  forEachObject([&](GameObject& o) {
-    if (includeInactive || o.activeInHierarchy())
-      for (auto& c : o.components())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    return true;
-  });
-  return out;
-}
 
 }  // namespace dq

@@ -99,7 +99,7 @@ TEST_F(SingletonTest, FirstReadCreatesOnePersistentManagerThatLastsAcrossSceneLo
                              kCreatedLine,
                          }));
   EXPECT_EQ(gm->gameObject().name(), "(singleton) GameManager1");
-  EXPECT_EQ(gm->gameObject().scene(), &world.persistentScene());
+  EXPECT_EQ(gm->gameObject().scene(), &world.scenes().persistentScene());
   EXPECT_EQ(managerCount(world), 1u);
   EXPECT_EQ(gm->Coins(), 250);
   EXPECT_EQ(gm->TotalPoints(), 250);
@@ -213,7 +213,7 @@ TEST_F(SingletonTest, ReadBeforeTheOnlyManagerWakesUsesItAndInitRunsInItsCreatio
                              "[Singleton] Init Called of: Placed",
                          }));
   EXPECT_EQ(gm->Coins(), 30);
-  EXPECT_EQ(o->scene(), &world.persistentScene());
+  EXPECT_EQ(o->scene(), &world.scenes().persistentScene());
 }
 
 TEST_F(SingletonTest, DestroyedDuringPlayIsReplacedByTheNextRead) {
