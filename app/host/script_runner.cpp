@@ -337,9 +337,9 @@ std::optional<Value> ScriptRunner::read(const Query& q, std::string& error) {
     case QueryKind::Frame: return std::int32_t(w.time().frameCount);
     case QueryKind::LogCount: return std::int32_t(host_.logTally().count(q.key));
     case QueryKind::LogLast: return host_.logTally().last();
-    case QueryKind::AnalyticsCount: return std::int32_t(AnalyticsService::instance().count(q.key));
+    case QueryKind::AnalyticsCount: return std::int32_t(host_.analytics().count(q.key));
     case QueryKind::AnalyticsLast: {
-      const AnalyticsEvent* e = AnalyticsService::instance().last();
+      const AnalyticsEvent* e = host_.analytics().last();
       return e ? e->name : std::string();
     }
     case QueryKind::Ref: {
@@ -668,9 +668,9 @@ bool ScriptRunner::runCommand(const Command& c) {
     case CommandKind::Clock: {
       const ClockShift& shift = c.as<ClockShift>();
       if (shift.set)
-        TrustedClock::instance().setOffsetHours(shift.hours);
+        host_.trustedClock().setOffsetHours(shift.hours);
       else
-        TrustedClock::instance().advanceHours(shift.hours);
+        host_.trustedClock().advanceHours(shift.hours);
       return true;
     }
     case CommandKind::Quality:

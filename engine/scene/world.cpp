@@ -10,7 +10,6 @@
 
 namespace dq {
 namespace {
-World* gCurrent = nullptr;
 constexpr int kMaxPhysicsStepsPerFrame = 100;  // a very long frame drops the rest of its physics
 constexpr std::string_view kUntagged = "Untagged";
 const char* const kBuiltinTags[] = {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player",
@@ -22,15 +21,11 @@ World::World() {
   loaded_.push_back(std::make_unique<Scene>("", -1));
   activeScene_ = loaded_.back().get();
   for (const char* t : kBuiltinTags) tags_.emplace_back(t);
-  gCurrent = this;
 }
 
 World::~World() {
   if (!shutDown_) shutdown();
-  if (gCurrent == this) gCurrent = nullptr;
 }
-
-World* World::current() { return gCurrent; }
 
 // ---------------------------------------------------------------------------------------------
 // The frame. This is the one place where the order of the steps is written down.
