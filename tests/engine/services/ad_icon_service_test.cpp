@@ -58,6 +58,7 @@ class AdIconServiceTest : public ::testing::Test {
                 [](const std::string& name) { return std::make_shared<Sprite>(name, nullptr); }) {
     world.provide(&service);
   }
+  ~AdIconServiceTest() override { world.withdraw(&service); }  // the service goes first
   static std::string spriteOf(GameObject& o) {
     auto* image = o.getComponent<UiImage>();
     return image && image->sprite ? image->sprite->name() : "";

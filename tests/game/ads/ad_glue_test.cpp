@@ -36,6 +36,8 @@ class AdGlueTest : public ::testing::Test {
     });
   }
   ~AdGlueTest() override {
+    // The service goes before the World, whose quit sequence still disables the icon holders.
+    world.withdraw(&service);
     dq::Log::removeListener(listener);
   }
   void runUntil(double t) {
