@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", dq::host::versionLine(), "Print the version and the git revision, then quit");
   bool headless = false;
   std::string dataDir, scene, script, content;
-  std::string dtText, framesText, seedText = "1";
+  std::string dtText, framesText, seedText = "1", worldSeedText;
   bool quiet = false;
   bool fullscreen = false, noVsync = false;
   std::string resolution = "1280x720", shot, quality = "auto";
@@ -123,6 +123,14 @@ int main(int argc, char** argv) {
     long n = 0;
     return parseWhole(v, n) && n >= 0 ? std::string() : "expected a whole number of frames, 0 or more; got '" + v + "'";
   });
+  app.add_option("--seed", worldSeedText,
+                 "Seed of the game's random draws (wreck spins, hit sounds): the same seed and the same "
+                 "input play the same run (default 20240611; the autopilot's random input has --soak-seed)")
+      ->type_name("N")
+      ->check([](const std::string& v) {
+        uint32_t seed = 0;
+        return parseWhole(v, seed) ? std::string() : "expected a seed from 0 to 4294967295; got '" + v + "'";
+      });
   app.add_option("--content", content, "Content folder (default: found from the executable's folder)")->type_name("DIR");
   app.add_option("--quality", quality,
                  "Render quality: high (soft shadows, caustics), low (neither), auto (high, dropping to low "
@@ -216,6 +224,7 @@ int main(int argc, char** argv) {
   options.dt = dt;
   options.fixedDt = headless || dtOption->count() > 0;
   options.quiet = quiet;
+  if (!worldSeedText.empty()) parseWhole(worldSeedText, options.seed);
   options.screen = {width, height};
   options.quality = dq::parseQualityMode(quality).value_or(dq::QualityMode::Auto);
   dq::host::GameHost host(options);

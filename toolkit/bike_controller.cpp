@@ -19,7 +19,7 @@ void BikeController::start() {
 
 void BikeController::fixedUpdate() {
   auto* rb = gameObject().getComponent<Rigidbody>();
-  PhysicsWorld* physics = PhysicsWorld::of(world());
+  PhysicsWorld* physics = world().service<PhysicsWorld>();
   if (!rb || !physics) {
     if (!warned_) {
       warned_ = true;
@@ -29,7 +29,7 @@ void BikeController::fixedUpdate() {
     return;
   }
   if (useControls) {
-    if (const Controls* controls = Controls::current()) {
+    if (const Controls* controls = world().service<Controls>()) {
       throttle = controls->axis(throttleAxis);
       steering = controls->axis(steeringAxis);
       brake = controls->button(brakeButton) ? 1.0f : 0.0f;

@@ -32,7 +32,7 @@ void ChaseCamera::onEnable() {
 }
 
 void ChaseCamera::look(float dt) {
-  const Controls* controls = Controls::current();
+  const Controls* controls = world().service<Controls>();
   if (controls && !lookButton.empty() && controls->button(lookButton)) {
     auto read = [&](const std::string& axis) {
       const float v = axis.empty() ? 0.0f : controls->axis(axis);
@@ -50,7 +50,7 @@ void ChaseCamera::look(float dt) {
 float ChaseCamera::freeLength(const GameObject& t, glm::vec3 pivot, glm::vec3 place) {
   const glm::vec3 ray = place - pivot;
   const float length = glm::length(ray);
-  PhysicsWorld* physics = PhysicsWorld::of(world());
+  PhysicsWorld* physics = world().service<PhysicsWorld>();
   if (!physics || !(length > 1e-4f)) return length;
   for (const RaycastHit& hit : physics->raycastAll(pivot, ray, length + clearance)) {
     if (hit.collider->gameObject().isWithin(t)) continue;

@@ -37,7 +37,7 @@ bool EnemyFlightAI::lookForObstacle(glm::vec3 here, const GameObject* t) {
   if (--avoidIn_ >= 0) return obstacleAhead_;
   avoidIn_ = std::max(avoidEvery, 1) - 1;
   obstacleAhead_ = false;
-  PhysicsWorld* physics = PhysicsWorld::of(world());
+  PhysicsWorld* physics = world().service<PhysicsWorld>();
   if (!physics) return false;
   for (const RaycastHit& hit :
        physics->raycastAll(here + glm::vec3(0, 0.5f, 0), transform().forward(), avoidDistance)) {

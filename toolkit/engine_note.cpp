@@ -24,7 +24,7 @@ void EngineNote::drive(EngineVoice& engine, const std::shared_ptr<AudioClip>& cl
     engine.mix.pitch += (target.pitch - engine.mix.pitch) * k;
     engine.mix.volume += (target.volume - engine.mix.volume) * k;
   }
-  AudioSystem* system = AudioSystem::instance();
+  AudioSystem* system = world().service<AudioSystem>();
   if (!system || !clip) return;
   const float gain = std::clamp(volume, 0.0f, 1.0f) * engine.mix.volume * place.gain;
   if (place.gain <= 0.0f) {
@@ -42,8 +42,8 @@ void EngineNote::drive(EngineVoice& engine, const std::shared_ptr<AudioClip>& cl
   }
 }
 
-void EngineNote::silence(EngineVoice& engine) {
-  if (AudioSystem* system = AudioSystem::instance()) system->stop(engine.voice);
+void EngineNote::silence(EngineVoice& engine) const {
+  if (AudioSystem* system = world().service<AudioSystem>()) system->stop(engine.voice);
   engine.voice = {};
 }
 

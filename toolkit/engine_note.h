@@ -52,7 +52,7 @@ class EngineNote : public Component, public EngineSoundRange {
   void drive(EngineVoice& engine, const std::shared_ptr<AudioClip>& clip, float volume,
              const SpatialMix& place, float speed, float dt) const;
   /// Stops the voice.
-  static void silence(EngineVoice& engine);
+  void silence(EngineVoice& engine) const;
 
   static void reflect(ClassBuilder<EngineNote>& c);
 };

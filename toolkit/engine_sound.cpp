@@ -24,7 +24,7 @@ void EngineSound::lateUpdate() {
   }
   const float speed = body_ ? glm::length(body_->velocity()) : 0.0f;
   const SpatialMix place =
-      spatial ? AudioListener::mixAt(transform().position(), minDistance, maxDistance) : SpatialMix{};
+      spatial ? AudioListener::mixAt(world(), transform().position(), minDistance, maxDistance) : SpatialMix{};
   drive(engine_, clip, volume, place, speed, time().deltaTime);
 }
 

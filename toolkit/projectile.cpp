@@ -72,7 +72,7 @@ void Projectile::fixedUpdate() {
     const glm::vec3 from = transform().position();
     const glm::vec3 path = velocity * dt;
     const float length = glm::length(path);
-    PhysicsWorld* physics = PhysicsWorld::of(world());
+    PhysicsWorld* physics = world().service<PhysicsWorld>();
     if (actOnContact && physics && length > 0.0f) {
       // The ray reaches a little behind and beyond this step's path: a surface exactly where a
       // step ends is then still seen, by this step or, from inside, by the next.
@@ -125,7 +125,7 @@ void Projectile::hitStep() {
     if (GameObject* fx = hitEffect->instantiate(world(), at, transform().rotation()))
       destroyAfter(*fx, hitEffectLifetime);
   if (explosive) {
-    if (PhysicsWorld* physics = PhysicsWorld::of(world())) {
+    if (PhysicsWorld* physics = world().service<PhysicsWorld>()) {
       // Gather first: damage may deactivate or destroy what the query returned.
       std::vector<Ref<Component>> victims;
       for (Collider* c : physics->overlapSphere(at, explosionRadius)) {

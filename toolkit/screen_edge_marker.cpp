@@ -94,11 +94,11 @@ EdgePlacement drawEdgeMarker(const Camera& camera, glm::ivec2 screen, const GuiR
     const GuiRect glyphBox{x - box / 2, glyphTop, box, box};
     const GuiRect captionBox{x - captionW / 2, captionTop, captionW, captionH};
     if (!style.overPoint.empty()) {
-      Gui::label(glyphBox, below ? style.underPoint : style.overPoint, g);
+      Gui::label(camera.world(), glyphBox, below ? style.underPoint : style.overPoint, g);
       if (drawn) drawn->push_back(glyphBox);
     }
     if (!style.caption.empty()) {
-      Gui::label(captionBox, style.caption, c);
+      Gui::label(camera.world(), captionBox, style.caption, c);
       if (drawn) drawn->push_back(captionBox);
     }
     return at;
@@ -160,10 +160,10 @@ EdgePlacement drawEdgeMarker(const Camera& camera, glm::ivec2 screen, const GuiR
     p = inside(base);
   }
   at.position = p;
-  Gui::label(arrowBox(), arrowGlyph(at.direction), g);
+  Gui::label(camera.world(), arrowBox(), arrowGlyph(at.direction), g);
   if (drawn) drawn->push_back(arrowBox());
   if (!style.caption.empty()) {
-    Gui::label(captionBox(), style.caption, c);
+    Gui::label(camera.world(), captionBox(), style.caption, c);
     if (drawn) drawn->push_back(captionBox());
   }
   return at;

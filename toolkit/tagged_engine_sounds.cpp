@@ -14,7 +14,7 @@ TaggedEngineSounds::~TaggedEngineSounds() {
 }
 
 int TaggedEngineSounds::playingCount() const {
-  AudioSystem* system = AudioSystem::instance();
+  AudioSystem* system = world().service<AudioSystem>();
   return int(std::count_if(engines_.begin(), engines_.end(), [&](const Engine& e) {
     return system && system->isActive(e.sound.voice);
   }));
@@ -41,7 +41,7 @@ void TaggedEngineSounds::lateUpdate() {
       engines_.erase(it);
     }
     drive(engine.sound, clip, volume,
-          AudioListener::mixAt(vehicle->transform().position(), minDistance, maxDistance),
+          AudioListener::mixAt(world(), vehicle->transform().position(), minDistance, maxDistance),
           glm::length(body->velocity()), time().deltaTime);
     kept.push_back(engine);
   }

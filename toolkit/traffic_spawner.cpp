@@ -30,7 +30,7 @@ void TrafficSpawner::update() {
 }
 
 bool TrafficSpawner::relocate(GameObject& car) {
-  PhysicsWorld* physics = PhysicsWorld::of(world());
+  PhysicsWorld* physics = world().service<PhysicsWorld>();
   if (!physics) return false;
   glm::vec3 ahead = transform().forward();
   ahead.y = 0.0f;

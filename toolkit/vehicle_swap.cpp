@@ -6,6 +6,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/world.h"
 
 namespace dq::kit {
 
@@ -48,7 +49,7 @@ void VehicleSwap::Swap() {
 }
 
 void VehicleSwap::update() {
-  const Controls* controls = Controls::current();
+  const Controls* controls = world().service<Controls>();
   if (controls && controls->buttonDown(buttonName)) Swap();
 }
 

@@ -67,7 +67,7 @@ void WeaponLauncher::finishReload() {
   if (!infinityAmmo && ammo < 1 && !reloading_) {
     reloading_ = true;
     reloadStarted_ = time().time;
-    if (reloadSound) AudioSource::playClipAtPoint(reloadSound, transform().position());
+    if (reloadSound) AudioSource::playClipAtPoint(world(), reloadSound, transform().position());
   }
   if (reloading_ && time().time - reloadStarted_ >= double(reloadTime)) {
     reloading_ = false;
@@ -118,7 +118,7 @@ bool WeaponLauncher::shoot() {
   }
   if (!shootSounds.empty())
     if (auto& clip = shootSounds[size_t(random_.index(int(shootSounds.size())))])
-      AudioSource::playClipAtPoint(clip, at);
+      AudioSource::playClipAtPoint(world(), clip, at);
   return true;
 }
 
@@ -237,7 +237,7 @@ void WeaponLauncher::onGUI() {
     const GuiRect at{p.x - width / 2, p.y - box / 2, width, box};
     if (p.z <= 0.0f || coversAny(at, clear)) return;
     style.color = color;
-    Gui::label(at, text, style);
+    Gui::label(this->world(), at, text, style);
   };
   aid(muzzlePosition() + transform().forward() * 60.0f, box, "+", {0.4f, 1.0f, 0.6f, 0.9f});
   if (GameObject* t = target.get())

@@ -2,6 +2,7 @@
 
 #include "engine/input/controls.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 
 namespace dq::kit {
 
@@ -10,7 +11,7 @@ void WeaponTrigger::start() {
 }
 
 void WeaponTrigger::update() {
-  const Controls* controls = Controls::current();
+  const Controls* controls = world().service<Controls>();
   WeaponSwitcher* s = switcher.get();
   if (!controls || !s) return;
   if (hold ? controls->button(buttonName) : controls->buttonDown(buttonName))

@@ -16,14 +16,14 @@ void registerGameGlobals(GameHost& host) {
     return GlobalTarget{game::Manager::Instance(), &classOf<game::Manager>(), nullptr};
   });
   // Reading it creates the manager if there is none, exactly as game code reading Instance would.
-  host.addGlobal("GameManager1.Instance", [] {
-    game::GameManager1* m = game::GameManager1::Instance();
+  host.addGlobal("GameManager1.Instance", [&host] {
+    game::GameManager1* m = game::GameManager1::Instance(host.world());
     return GlobalTarget{static_cast<Component*>(m), m ? &m->classInfo() : nullptr, m};
   });
   // The ad icon service the host installed (`set AdIconService.ready false`: as if the SDK had
   // not come up).
-  host.addGlobal("AdIconService", [] {
-    return GlobalTarget{AdIconService::installed(), &classOf<AdIconService>(), nullptr};
+  host.addGlobal("AdIconService", [&host] {
+    return GlobalTarget{host.world().service<AdIconService>(), &classOf<AdIconService>(), nullptr};
   });
   // The level controller of the running level, as other components reach it.
   host.addGlobal("PT07GamePlay.gamePlayScript", [] {

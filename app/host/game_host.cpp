@@ -90,13 +90,19 @@ bool GameHost::init(std::string& error) {
   Log::info(versionLine() + ", " + SDL_GetPlatform() + ", renderer " +
             (options_.headless ? std::string("none (headless)") : SdlPlatform::contextName()) + ", data folder " +
             dataDir_.string() + ", content " + options_.contentDir.string());
-  AnalyticsService::instance().open(dataDir_ / AnalyticsService::kFileName);
-  TrustedClock::instance().open(dataDir_ / TrustedClock::kFileName);
+  analytics_ = std::make_unique<AnalyticsService>();
+  analytics_->open(dataDir_ / AnalyticsService::kFileName);
+  clock_ = std::make_unique<TrustedClock>();
+  clock_->open(dataDir_ / TrustedClock::kFileName);
   prefs_ = PrefStore::open(dataDir_ / "prefs.db");
 
+  // What the host makes it provides to the World it runs; components reach it there.
   world_ = std::make_unique<World>();
+  world_->random().reseed(options_.seed);
   world_->setPrefs(prefs_.get());
   prefCommit_ = std::make_unique<PrefCommit>(*world_, *prefs_);  // first: it commits before the others' end of frame
+  world_->provide(analytics_.get());
+  world_->provide(clock_.get());
   world_->setScreenSize(options_.screen);
   assets_ = std::make_unique<AssetLibrary>();
   registerDiagnosticComponents();
@@ -113,7 +119,7 @@ bool GameHost::init(std::string& error) {
   registerAudioAssets(*assets_, options_.contentDir);
   // A headless run never leaves the process: addresses are recorded (and logged), not opened.
   urlOpener_ = std::make_unique<RecordingUrlOpener>();
-  UrlOpener::setCurrent(urlOpener_.get());
+  world_->provide<UrlOpener>(urlOpener_.get());
   {
     AdIconConfig config;
     std::string adsError;
@@ -124,7 +130,7 @@ bool GameHost::init(std::string& error) {
         if (!sprite) Log::warning("AdIconService: sprite '" + name + "': " + spriteError);
         return sprite;
       });
-      AdIconService::install(ads_.get());
+      world_->provide(ads_.get());
     } else {
       Log::warning("no ad icon service: " + adsError);
     }
@@ -132,7 +138,7 @@ bool GameHost::init(std::string& error) {
 
   // The same pieces run headless and in a window, so scripts drive what a player drives.
   input_ = std::make_unique<Input>();
-  world_->addSubsystem(input_.get());
+  input_->attachTo(*world_);
   ui_ = std::make_unique<UiSystem>(*world_);
   ui_->connect(*input_);
   {
@@ -141,7 +147,7 @@ bool GameHost::init(std::string& error) {
   }
   if (options_.audio) {
     audio_ = std::make_unique<AudioSystem>();
-    world_->addSubsystem(audio_.get());
+    audio_->attachTo(*world_);
   }
   physics_ = std::make_unique<PhysicsWorld>(*world_);
   // After the input: its contributions are settled in the same input step as the keys'.
@@ -213,7 +219,7 @@ bool GameHost::openWindow(const WindowOptions& options, std::string& error) {
   RenderSystem& renderer = platform_->renderer();
   renderer.attach(*world_);
   urlOpener_ = makePlatformUrlOpener();
-  UrlOpener::setCurrent(urlOpener_.get());
+  world_->provide<UrlOpener>(urlOpener_.get());
   // The interface goes over the 3D scene, after the components' interface step of the frame.
   renderer.addOverlay([this](Painter2D& painter) { ui_->draw(painter); }, OverlayPhase::AfterGui);
   platform_->onInputEvent = [this](const SDL_Event& e) { input_->handleSdlEvent(e); };
@@ -309,12 +315,11 @@ void GameHost::shutdown() {
   audio_.reset();
   assets_.reset();
   if (prefs_) prefs_->commitPending();
-  if (AdIconService::installed() == ads_.get()) AdIconService::install(nullptr);
   ads_.reset();
-  UrlOpener::setCurrent(nullptr);
   urlOpener_.reset();
   prefs_.reset();
-  AnalyticsService::instance().close();
+  analytics_.reset();
+  clock_.reset();
   platform_.reset();
   Log::closeFile();
 }

@@ -24,6 +24,8 @@ class AudioSystem;
 class PhysicsWorld;
 class SdlPlatform;
 class AdIconService;
+class AnalyticsService;
+class TrustedClock;
 class UrlOpener;
 struct WindowOptions;
 }
@@ -42,6 +44,7 @@ struct HostOptions {
   QualityMode quality = QualityMode::Auto;  ///< --quality: how much a window spends on a frame
   bool headless = true;                ///< no window will be opened (named in the log's header line)
   bool audio = true;                   ///< open a sound device (headless runs only when a driver is asked for)
+  uint32_t seed = RandomStream::kDefaultSeed;  ///< --seed: the World's random stream starts here
 };
 
 /// Something the host reads or writes by name that is not in a scene ("Manager").
@@ -108,6 +111,9 @@ class GameHost {
   PrefStore& prefs() { return *prefs_; }
   AssetLibrary& assets() { return *assets_; }
   UiSystem& ui() { return *ui_; }
+  /// The analytics and the trusted clock the host made and provided to its World.
+  AnalyticsService& analytics() { return *analytics_; }
+  TrustedClock& trustedClock() { return *clock_; }
   const LogTally& logTally() const { return tally_; }
   /// The autopilot that can play the level through the named controls (off until set).
   AutopilotDriver& autopilot() { return *autopilot_; }
@@ -137,6 +143,8 @@ class GameHost {
   HostOptions options_;
   std::filesystem::path dataDir_;
   LogTally tally_;
+  std::unique_ptr<AnalyticsService> analytics_;
+  std::unique_ptr<TrustedClock> clock_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<AssetLibrary> assets_;
   std::unique_ptr<World> world_;

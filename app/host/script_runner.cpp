@@ -338,9 +338,9 @@ std::optional<Value> ScriptRunner::read(const Query& q, std::string& error) {
     case QueryKind::Frame: return std::int32_t(w.time().frameCount);
     case QueryKind::LogCount: return std::int32_t(host_.logTally().count(q.key));
     case QueryKind::LogLast: return host_.logTally().last();
-    case QueryKind::AnalyticsCount: return std::int32_t(AnalyticsService::instance().count(q.key));
+    case QueryKind::AnalyticsCount: return std::int32_t(host_.analytics().count(q.key));
     case QueryKind::AnalyticsLast: {
-      const AnalyticsEvent* e = AnalyticsService::instance().last();
+      const AnalyticsEvent* e = host_.analytics().last();
       return e ? e->name : std::string();
     }
     case QueryKind::Ref: {
@@ -714,12 +714,12 @@ struct ScriptRunner::Commands {
     return true;
   }
 
-  static bool clock(ScriptRunner&, const Command& c) {
+  static bool clock(ScriptRunner& r, const Command& c) {
     const ClockShift& shift = c.as<ClockShift>();
     if (shift.set)
-      TrustedClock::instance().setOffsetHours(shift.hours);
+      r.host_.trustedClock().setOffsetHours(shift.hours);
     else
-      TrustedClock::instance().advanceHours(shift.hours);
+      r.host_.trustedClock().advanceHours(shift.hours);
     return true;
   }
 

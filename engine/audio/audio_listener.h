@@ -14,11 +14,11 @@ namespace dq {
 class AudioListener : public Component {
  public:
   ~AudioListener() override;
-  /// The listener that positioned sounds are heard from, or nullptr.
-  static AudioListener* current();
-  /// How a sound at `position` (world space) reaches the current listener; full volume in the
+  /// The listener of `world` that positioned sounds are heard from, or nullptr.
+  static AudioListener* heardIn(World& world);
+  /// How a sound at `position` (world space) reaches the listener of `world`; full volume in the
   /// centre when there is none.
-  static SpatialMix mixAt(glm::vec3 position, float minDistance, float maxDistance);
+  static SpatialMix mixAt(World& world, glm::vec3 position, float minDistance, float maxDistance);
 
   void onEnable() override;
   void onDisable() override;

@@ -6,6 +6,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 
 namespace dq {
 
@@ -20,7 +21,7 @@ void AudioSource::setVolume(float volume) {
 
 void AudioSource::setPitch(float pitch) {
   pitch_ = std::clamp(pitch, kMinPitch, kMaxPitch);
-  AudioSystem* system = AudioSystem::instance();
+  AudioSystem* system = world().service<AudioSystem>();
   if (system && system->isActive(voice_)) system->setPitch(voice_, pitch_);
 }
 
@@ -34,7 +35,7 @@ double AudioSource::played() const {
 
 SpatialMix AudioSource::currentMix() const {
   if (!spatial) return {};
-  return AudioListener::mixAt(transform().position(), minDistance, maxDistance);
+  return AudioListener::mixAt(world(), transform().position(), minDistance, maxDistance);
 }
 
 void AudioSource::Play() {
@@ -48,7 +49,7 @@ void AudioSource::Play() {
   playLength_ = clip->length();
   playedBefore_ = 0.0;
   resumedAt_ = clock();
-  if (AudioSystem* system = AudioSystem::instance()) {
+  if (AudioSystem* system = world().service<AudioSystem>()) {
     const SpatialMix mix = currentMix();
     VoiceParams params;
     params.loop = playLoop_;
@@ -70,14 +71,14 @@ void AudioSource::Pause() {
   if (!isPlaying()) return;
   playedBefore_ = played();
   paused_ = true;
-  if (AudioSystem* system = AudioSystem::instance()) system->setPaused(voice_, true);
+  if (AudioSystem* system = world().service<AudioSystem>()) system->setPaused(voice_, true);
 }
 
 void AudioSource::UnPause() {
   if (!playing_ || !paused_) return;
   paused_ = false;
   resumedAt_ = clock();
-  if (AudioSystem* system = AudioSystem::instance()) system->setPaused(voice_, false);
+  if (AudioSystem* system = world().service<AudioSystem>()) system->setPaused(voice_, false);
 }
 
 bool AudioSource::isPlaying() const {
@@ -92,7 +93,7 @@ float AudioSource::playbackTime() const {
 }
 
 void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
-  AudioSystem* system = AudioSystem::instance();
+  AudioSystem* system = world().service<AudioSystem>();
   if (!oneShot || !system || !isActiveAndEnabled()) return;
   const SpatialMix mix = currentMix();
   VoiceParams params;
@@ -105,11 +106,11 @@ void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
   oneShots_.push_back(v);
 }
 
-void AudioSource::playClipAtPoint(const std::shared_ptr<AudioClip>& clip, glm::vec3 position,
+void AudioSource::playClipAtPoint(World& world, const std::shared_ptr<AudioClip>& clip, glm::vec3 position,
                                   float volume, float minDistance, float maxDistance) {
-  AudioSystem* system = AudioSystem::instance();
+  AudioSystem* system = world.service<AudioSystem>();
   if (!clip || !system) return;
-  const SpatialMix mix = AudioListener::mixAt(position, minDistance, maxDistance);
+  const SpatialMix mix = AudioListener::mixAt(world, position, minDistance, maxDistance);
   if (mix.gain <= 0.0f) return;  // out of earshot: keep the channel free
   VoiceParams params;
   params.volume = std::clamp(volume, 0.0f, 1.0f) * mix.gain;
@@ -119,19 +120,19 @@ void AudioSource::playClipAtPoint(const std::shared_ptr<AudioClip>& clip, glm::v
 }
 
 int AudioSource::mixerChannel() const {
-  AudioSystem* system = AudioSystem::instance();
+  AudioSystem* system = world().service<AudioSystem>();
   return system && system->isActive(voice_) ? voice_.channel : -1;
 }
 
 void AudioSource::updateMix() {
-  AudioSystem* system = AudioSystem::instance();
+  AudioSystem* system = world().service<AudioSystem>();
   if (!system || !system->isActive(voice_)) return;
   const SpatialMix mix = currentMix();
   system->setMix(voice_, volume_ * mix.gain, mix.stereo);
 }
 
 void AudioSource::stopVoices() {
-  if (AudioSystem* system = AudioSystem::instance()) {
+  if (AudioSystem* system = world().service<AudioSystem>()) {
     system->stop(voice_);
     for (const Voice& v : oneShots_) system->stop(v);
   }
@@ -152,7 +153,7 @@ void AudioSource::lateUpdate() {
   if (playing_ && !playLoop_ && !paused_ && played() >= double(playLength_)) playing_ = false;
   if (spatial && playing_) updateMix();
   if (!oneShots_.empty()) {
-    AudioSystem* system = AudioSystem::instance();
+    AudioSystem* system = world().service<AudioSystem>();
     std::erase_if(oneShots_, [&](const Voice& v) { return !system || !system->isActive(v); });
   }
 }

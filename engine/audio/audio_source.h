@@ -55,9 +55,9 @@ class AudioSource : public Component {
   /// Stop() and disabling stop it too. It does not change isPlaying().
   void playOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.0f);
 
-  /// Plays `clip` once at `position` (world space), attenuated by the distance to the listener
-  /// and panned; it belongs to no object and stops when the scene is unloaded.
-  static void playClipAtPoint(const std::shared_ptr<AudioClip>& clip, glm::vec3 position,
+  /// Plays `clip` once at `position` (world space) of `world`, attenuated by the distance to its
+  /// listener and panned; it belongs to no object and stops when the scene is unloaded.
+  static void playClipAtPoint(World& world, const std::shared_ptr<AudioClip>& clip, glm::vec3 position,
                               float volume = 1.0f, float minDistance = kDefaultMinDistance,
                               float maxDistance = kDefaultMaxDistance);
 

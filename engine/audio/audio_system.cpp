@@ -81,6 +81,11 @@ AudioSystem* AudioSystem::instance() {
   return gInstance;
 }
 
+void AudioSystem::attachTo(World& world) {
+  world.addSubsystem(this);
+  provision_ = world.services().provideWhileAlive(this);
+}
+
 uint64_t AudioSystem::deviceGeneration() {
   return gDeviceGeneration;
 }

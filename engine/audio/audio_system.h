@@ -66,8 +66,14 @@ class AudioSystem final : public Subsystem {
   AudioSystem(const AudioSystem&) = delete;  // deleted on purpose: it owns the process's one device
   AudioSystem& operator=(const AudioSystem&) = delete;
 
-  /// The open AudioSystem, or nullptr (then every source is silent but keeps its state).
+  /// The open AudioSystem of the process, or nullptr (then every source is silent but keeps its
+  /// state). The device is one per process, so the process-wide volume, pause and music calls
+  /// (Audio, Music) and clip loading reach it here; components reach it through their World.
   static AudioSystem* instance();
+
+  /// Joins `world`: its frame steps this AudioSystem, and its components find it through
+  /// world.service<AudioSystem>() until it goes.
+  void attachTo(World& world);
 
   /// True when a device is open; false when running silent.
   bool isOpen() const { return open_; }
@@ -146,6 +152,7 @@ class AudioSystem final : public Subsystem {
   };
   std::string musicBytes_;  // the file music_ streams from (declared first: it goes after music_)
   std::unique_ptr<Mix_Music, MusicDeleter> music_;  // the piece streaming now
+  ServiceTable::Provision<AudioSystem> provision_;
 };
 
 }  // namespace dq

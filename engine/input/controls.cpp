@@ -68,11 +68,6 @@ Controls::Controls() {
   mapPadButton(GamepadButton::DpadRight, "Right");
 }
 
-Controls* Controls::current() {
-  Input* in = Input::current();
-  return in ? &in->controls() : nullptr;
-}
-
 uint64_t Controls::ownerOf(const Object& widget) {
   return ((uint64_t(widget.slot()) + 1) << 32) | uint64_t(widget.generation());
 }

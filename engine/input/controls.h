@@ -43,8 +43,6 @@ class Controls {
   Controls(const Controls&) = delete;  // deleted on purpose: sources hold on to it by address
   Controls& operator=(const Controls&) = delete;
 
-  /// The controls of Input::current(), or nullptr when there is no Input.
-  static Controls* current();
   /// Owner id of a widget's contributions (never one of the reserved ids above).
   static uint64_t ownerOf(const Object& widget);
 

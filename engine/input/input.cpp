@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/scene/world.h"
 
 namespace dq {
 
@@ -16,7 +17,6 @@ static_assert(int(GamepadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
 static_assert(int(GamepadButton::Start) == SDL_CONTROLLER_BUTTON_START);
 
 namespace {
-Input* gCurrent = nullptr;
 
 // The keycode a US keyboard has at the key's place: W A S D stay the block under the left hand on
 // AZERTY (Z Q S D printed on it), QWERTZ and every other layout.
@@ -46,13 +46,15 @@ Input::ControllerHandle::~ControllerHandle() {
   if (controller) SDL_GameControllerClose(controller);
 }
 
-Input::Input() { gCurrent = this; }
+Input::Input() = default;
 
-Input::~Input() {
-  if (gCurrent == this) gCurrent = nullptr;
+Input::~Input() = default;
+
+void Input::attachTo(World& world) {
+  world.addSubsystem(this);
+  asInput_ = world.services().provideWhileAlive(this);
+  asControls_ = world.services().provideWhileAlive(&controls_);
 }
-
-Input* Input::current() { return gCurrent; }
 
 const Touch& Input::touch(int index) const {
   assert(index >= 0 && index < touchCount() && "touch index out of range; check touchCount() first");

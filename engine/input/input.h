@@ -3,7 +3,7 @@
 // and the automation host feed it through the same calls; everything fed between two input steps
 // is applied, in order, at the next one.
 //
-// Wiring: world.addSubsystem(&input); then, for a window,
+// Wiring: input.attachTo(world); then, for a window,
 //   platform->onInputEvent = [&](const SDL_Event& e) { input.handleSdlEvent(e); };
 //   platform->onResized = [&](glm::ivec2) { input.setWindowSize(platform->window()); };
 //   platform->onFocusChanged = [&](bool focused) { if (!focused) input.releaseAll(); };
@@ -61,11 +61,12 @@ class Input final : public Subsystem {
 
   Input();
   ~Input() override;
-  Input(const Input&) = delete;  // deleted on purpose: listeners and Controls::current() point at it
+  Input(const Input&) = delete;  // deleted on purpose: listeners and the World's table point at it
   Input& operator=(const Input&) = delete;
 
-  /// The most recently constructed Input that still lives, or nullptr.
-  static Input* current();
+  /// Joins `world`: its input step polls this Input, and its components find this Input and its
+  /// Controls through world.service<Input>() / service<Controls>() until this Input goes.
+  void attachTo(World& world);
 
   /// Frame step 2: applies everything fed since the last call; "this frame" flags start here.
   void beginFrame() override;
@@ -206,6 +207,8 @@ class Input final : public Subsystem {
   std::vector<Event> applying_;  // the events beginFrame is applying (queue_ takes new ones)
   PointerListener pointerListener_;
   Controls controls_;
+  ServiceTable::Provision<Input> asInput_;
+  ServiceTable::Provision<Controls> asControls_;
 
   std::vector<Touch> touches_;
   std::set<int> pointersHeld_;  // every pointer id down now (mouse and fingers)

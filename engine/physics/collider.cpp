@@ -11,11 +11,16 @@
 namespace dq {
 
 namespace detail {
-// One warning per World for components enabled where no PhysicsWorld was made.
-void warnNoPhysics(const World& world, const GameObject& object) {
-  static std::vector<const World*> warned;
-  if (std::find(warned.begin(), warned.end(), &world) != warned.end()) return;
-  warned.push_back(&world);
+// One warning per World for components enabled where no PhysicsWorld was made. The mark is
+// held by the World, so it goes with it.
+struct NoPhysicsWarned {
+  bool warned = false;
+};
+
+void warnNoPhysics(World& world, const GameObject& object) {
+  bool& warned = world.services().obtain<NoPhysicsWarned>().warned;
+  if (warned) return;
+  warned = true;
   Log::warning("Physics: '" + object.path() +
                "' has a collider or rigidbody but its World has no PhysicsWorld; nothing collides");
 }
@@ -28,7 +33,7 @@ Collider::~Collider() {
 }
 
 void Collider::onEnable() {
-  if (PhysicsWorld* p = PhysicsWorld::of(world())) {
+  if (PhysicsWorld* p = world().service<PhysicsWorld>()) {
     p->addCollider(*this);
   } else {
     detail::warnNoPhysics(world(), gameObject());

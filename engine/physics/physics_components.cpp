@@ -9,6 +9,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/physics/terrain_collider.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 
 namespace dq {
 namespace {
@@ -22,7 +23,7 @@ bool within(const GameObject* o, const GameObject& root) {
 // The ground under an object (a contact shadow's): the nearest solid surface straight down that
 // is not part of the object itself (its body, wheels and bumpers).
 std::optional<GroundHit> probeGround(const GameObject& self, glm::vec3 origin, float distance) {
-  PhysicsWorld* physics = PhysicsWorld::of(self.world());
+  PhysicsWorld* physics = self.world().service<PhysicsWorld>();
   if (!physics) return std::nullopt;
   for (const RaycastHit& hit : physics->raycastAll(origin, {0, -1, 0}, distance)) {
     if (within(&hit.collider->gameObject(), self)) continue;

@@ -13,14 +13,10 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_builder.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 
 namespace dq {
 namespace {
-
-std::vector<std::pair<const World*, PhysicsWorld*>>& registry() {
-  static std::vector<std::pair<const World*, PhysicsWorld*>> r;
-  return r;
-}
 
 // Two touching colliders use the average of their frictions and bouncinesses.
 btScalar averageFriction(const btCollisionObject* a, const btCollisionObject* b) {
@@ -109,8 +105,8 @@ PhysicsWorld::PhysicsWorld(World& world, PhysicsSettings settings)
   bullet_->world.getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
   // Only what moved needs its bounds again; the sync updates the rest by hand.
   bullet_->world.setForceUpdateAllAabbs(false);
-  assert(!of(world_) && "a World has at most one PhysicsWorld; destroy the old one first");
-  registry().emplace_back(&world_, this);
+  assert(!world_.service<PhysicsWorld>() && "a World has at most one PhysicsWorld; destroy the old one first");
+  world_.provide(this);
   world_.addSubsystem(this);
   // Components enabled before the physics existed join now, in hierarchy order.
   for (Rigidbody* rb : world_.findObjectsOfType<Rigidbody>())
@@ -121,7 +117,7 @@ PhysicsWorld::PhysicsWorld(World& world, PhysicsSettings settings)
 
 PhysicsWorld::~PhysicsWorld() {
   world_.removeSubsystem(this);
-  std::erase_if(registry(), [this](auto& e) { return e.second == this; });
+  world_.withdraw(this);
   // Components outlive us: they forget us without hearing anything.
   for (Collider* c : registered_) {
     c->physics_ = nullptr;
@@ -136,12 +132,6 @@ PhysicsWorld::~PhysicsWorld() {
   for (auto& b : bodies_)
     if (b && b->inWorld) bullet_->world.removeRigidBody(b->bt.get());
   bodies_.clear();
-}
-
-PhysicsWorld* PhysicsWorld::of(const World& world) {
-  for (auto& [w, p] : registry())
-    if (w == &world) return p;
-  return nullptr;
 }
 
 void PhysicsWorld::setGravity(glm::vec3 g) {

@@ -33,8 +33,8 @@ struct PhysicsSettings {
 
 /// The physics of a World. The host creates one after the World (`PhysicsWorld physics(world);`)
 /// and destroys it before the World; it adds itself to the World's subsystems and any component
-/// finds it with PhysicsWorld::of(world()). Colliders and rigidbodies enabled before it existed
-/// join when it is made; in a World without one they do nothing (one warning).
+/// finds it with world().service<PhysicsWorld>(). Colliders and rigidbodies enabled before it
+/// existed join when it is made; in a World without one they do nothing (one warning).
 ///
 /// Each physics step of the World (0.02 s of game time, after every fixedUpdate): bodies waiting
 /// for a shape get one; kinematic and moved transforms go into Bullet; forces added since the last
@@ -71,9 +71,6 @@ class PhysicsWorld final : public Subsystem {
   ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;  // deleted on purpose: bodies point at it
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
-
-  /// The physics world of `world`, or nullptr when it has none.
-  static PhysicsWorld* of(const World& world);
 
   World& world() const { return world_; }
   glm::vec3 gravity() const { return gravity_; }

@@ -13,7 +13,7 @@
 namespace dq {
 
 namespace detail {
-void warnNoPhysics(const World& world, const GameObject& object);
+void warnNoPhysics(World& world, const GameObject& object);
 }
 
 Rigidbody::Rigidbody() = default;
@@ -23,7 +23,7 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::onEnable() {
-  if (PhysicsWorld* p = PhysicsWorld::of(world())) {
+  if (PhysicsWorld* p = world().service<PhysicsWorld>()) {
     p->addRigidbody(*this);
   } else {
     detail::warnNoPhysics(world(), gameObject());

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "engine/core/log.h"
+#include "engine/scene/world.h"
 
 extern char** environ;
 
@@ -16,20 +17,11 @@ namespace dq {
 
 namespace {
 
-RecordingUrlOpener& defaultOpener() {
-  static RecordingUrlOpener recorder;
-  return recorder;
-}
-
-UrlOpener* gCurrent = nullptr;
-
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 }  // namespace
 
-UrlOpener& UrlOpener::current() { return gCurrent ? *gCurrent : defaultOpener(); }
-
-void UrlOpener::setCurrent(UrlOpener* opener) { gCurrent = opener; }
+UrlOpener& urlOpenerOf(World& world) { return world.services().obtain<UrlOpener, RecordingUrlOpener>(); }
 
 bool UrlOpener::acceptable(std::string_view address) {
   if (!startsWith(address, "https://") && !startsWith(address, "http://") && !startsWith(address, "market://"))

@@ -2,7 +2,10 @@
 // Opening a web address in the device's browser or store: one small seam, so the desktop, the
 // Android build and the tests each plug in their own way of doing it.
 //
-//   dq::UrlOpener::current()->open(address);   // address taken from content, never typed in
+//   dq::urlOpenerOf(world()).open(address);   // address taken from content, never typed in
+//
+// The host provides its opener to the World it runs (a recorder headless, the platform's in a
+// window).
 
 #include <memory>
 #include <string>
@@ -12,6 +15,8 @@
 
 namespace dq {
 
+class World;
+
 class UrlOpener {
  public:
   virtual ~UrlOpener() = default;
@@ -19,11 +24,6 @@ class UrlOpener {
   /// Hands `address` to the browser. False (with one warning line) when the address is not one we
   /// open or the platform refused it. Never blocks on the browser.
   virtual bool open(std::string_view address) = 0;
-
-  /// The opener in use; never null (a recorder until the host installs another).
-  static UrlOpener& current();
-  /// Installs `opener` (not owned; nullptr brings back the default recorder). The host calls it.
-  static void setCurrent(UrlOpener* opener);
 
   /// Only http(s) and store ("market:") addresses, without blanks or control characters: an address
   /// is always one argument of a program, never something a shell would split or read.
@@ -57,6 +57,10 @@ class RecordingUrlOpener final : public UrlOpener {
   bool open(std::string_view address) override;
   std::vector<std::string> opened;
 };
+
+/// The opener of `world`: the one provided, else a recorder the World keeps (and provides from then
+/// on), so nothing is opened where nobody said how.
+UrlOpener& urlOpenerOf(World& world);
 
 /// The platform's own opener: SDL_OpenURL on Android, xdg-open elsewhere.
 std::unique_ptr<UrlOpener> makePlatformUrlOpener();

@@ -1,17 +1,23 @@
 #include "engine/render/render_scene.h"
 
-#include <map>
-#include <memory>
+#include "engine/render/render_system.h"
+#include "engine/scene/world.h"
 
 namespace dq {
 
-RenderScene& RenderScene::of(const World& world) {
-  // Keyed by address: a World empties its lists when it shuts down (every component gets its
-  // disabled step), so a later World at the same address starts from empty lists.
-  static std::map<const World*, std::unique_ptr<RenderScene>> scenes;
-  auto& slot = scenes[&world];
-  if (!slot) slot = std::make_unique<RenderScene>();
-  return *slot;
+RenderScene::~RenderScene() {
+  // The World is going: a renderer still attached to it must not touch it any more.
+  if (renderer) renderer->worldGone();
+}
+
+RenderScene& RenderScene::of(World& world) {
+  return world.services().obtain<RenderScene>();
+}
+
+const RenderScene& RenderScene::of(const World& world) {
+  static const RenderScene empty;
+  const RenderScene* scene = world.service<RenderScene>();
+  return scene ? *scene : empty;
 }
 
 }  // namespace dq

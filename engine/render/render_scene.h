@@ -16,11 +16,23 @@ class Light;
 class RenderSettings;
 class ParticleSystem;
 class ContactShadow;
+class RenderSystem;
 
 class RenderScene {
  public:
-  /// The render lists of `world` (made on first use; lives as long as the process).
-  static RenderScene& of(const World& world);
+  RenderScene() = default;
+  ~RenderScene();
+  RenderScene(const RenderScene&) = delete;  // deleted on purpose: components point into the lists
+  RenderScene& operator=(const RenderScene&) = delete;
+
+  /// The render lists of `world`: held in the World's service table (made on first use), so they
+  /// go with the World and a later World starts from empty lists.
+  static RenderScene& of(World& world);
+  /// The same for reading; empty lists when nothing was ever enabled in `world`.
+  static const RenderScene& of(const World& world);
+
+  /// The renderer drawing this World (set by RenderSystem::attach); told when the World goes.
+  RenderSystem* renderer = nullptr;
 
   std::vector<MeshRenderer*> meshRenderers;
   std::vector<SpriteRenderer*> spriteRenderers;

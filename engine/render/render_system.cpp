@@ -199,9 +199,8 @@ bool RenderSystem::bindSceneTarget(glm::ivec2 pixels, GLint& screen) {
 }
 
 RenderSystem::~RenderSystem() {
-  // A World that already died is no longer current (it clears that when it goes), so only a
-  // living one is touched. With several Worlds at once, detach() before the window closes.
-  if (world_ && World::current() == world_) world_->removeSubsystem(this);
+  // A World that already died has cleared world_ (worldGone), so only a living one is touched.
+  detach();
 }
 
 void RenderSystem::attach(World& world) {
@@ -209,11 +208,17 @@ void RenderSystem::attach(World& world) {
   detach();
   world_ = &world;
   world_->addSubsystem(this);
+  world_->provide(this);
+  RenderScene::of(world).renderer = this;
   world_->setScreenSize(size_);
 }
 
 void RenderSystem::detach() {
-  if (world_) world_->removeSubsystem(this);
+  if (world_) {
+    world_->removeSubsystem(this);
+    world_->withdraw(this);
+    RenderScene::of(*world_).renderer = nullptr;
+  }
   world_ = nullptr;
 }
 

@@ -70,9 +70,11 @@ class RenderSystem final : public Subsystem {
 
   /// Draws `world` from now on (adds itself as its subsystem; detaches from a previous one).
   void attach(World& world);
-  /// Stops drawing and leaves the World's subsystem list (the World must still be alive). Without
-  /// it the renderer leaves the World when it is destroyed, if that World is the current one.
+  /// Stops drawing and leaves the World's subsystem list. A World that goes first lets go of the
+  /// renderer itself (worldGone), so detach is never needed for a dead World.
   void detach();
+  /// Called by the World's render lists as the World is destroyed: forgets it without touching it.
+  void worldGone() { world_ = nullptr; }
   World* world() const { return world_; }
 
   /// Size in pixels of what is drawn into (the window's drawable); also the World's screen size.

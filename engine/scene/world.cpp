@@ -9,18 +9,14 @@
 
 namespace dq {
 namespace {
-World* gCurrent = nullptr;
 constexpr int kMaxPhysicsStepsPerFrame = 100;  // a very long frame drops the rest of its physics
 }  // namespace
 
-World::World() { gCurrent = this; }
+World::World() = default;
 
 World::~World() {
   if (!shutDown_) shutdown();
-  if (gCurrent == this) gCurrent = nullptr;
 }
-
-World* World::current() { return gCurrent; }
 
 // ---------------------------------------------------------------------------------------------
 // The frame. This is the one place where the order of the steps is written down.

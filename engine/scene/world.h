@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/random_stream.h"
+#include "engine/core/service_table.h"
 #include "engine/core/time.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/object_search.h"
@@ -40,9 +42,6 @@ class World {
   ~World();
   World(const World&) = delete;  // deleted on purpose: every object points at its World
   World& operator=(const World&) = delete;
-
-  /// The running World of the process (the last one constructed and not yet destroyed).
-  static World* current();
 
   // ---- frame ----
   /// Runs one frame of `realDelta` seconds (steps 1 to 12).
@@ -124,6 +123,23 @@ class World {
   const std::string& lastLoadError() const { return scenes_.lastLoadError(); }
 
   // ---- services ----
+  /// Makes `service` this World's T (not owned; see ServiceTable). Subsystems provide themselves
+  /// when made for a World and withdraw when they go; the host provides what it makes.
+  template <class T>
+  void provide(T* service) { services_.provide(service); }
+  /// Withdraws `service` if it is this World's T now.
+  template <class T>
+  void withdraw(const T* service) { services_.withdraw(service); }
+  /// This World's T, or nullptr.
+  template <class T>
+  T* service() const { return services_.get<T>(); }
+  /// This World's T; throws std::logic_error naming the type when nobody provided one.
+  template <class T>
+  T& require() const { return services_.require<T>(); }
+  /// The table itself (owned services made on first use: `services().obtain<T>()`).
+  ServiceTable& services() { return services_; }
+  /// This World's random draws; the host seeds it (`--seed`) before the first scene.
+  RandomStream& random() { return random_; }
   Scheduler& scheduler() { return scheduler_; }
   Invoker& invoker() { return invoker_; }
   TweenSystem& tweens() { return tweens_; }
@@ -169,6 +185,9 @@ class World {
   void runDestructionSteps(Component& c);  // routines stopped, disabled step, destruction step
   void destroyComponentNow(Component& c);
 
+  // First member: destroyed last, so components still find their services while the World goes.
+  ServiceTable services_;
+  RandomStream random_;
   Time time_;
   double fixedAccumulator_ = 0.0;
   Scheduler scheduler_{time_};

@@ -7,13 +7,12 @@
 #include "engine/platform/url_opener.h"
 #include "engine/render/texture.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 #include "engine/ui/ui_image.h"
 
 namespace dq {
 
 namespace {
-
-AdIconService* gInstalled = nullptr;
 
 bool readText(const nlohmann::json& j, const char* key, std::string& out) {
   if (!j.contains(key) || !j[key].is_string()) return false;
@@ -70,15 +69,12 @@ bool readAdIconConfig(const std::filesystem::path& file, AdIconConfig& out, std:
 AdIconService::AdIconService(AdIconConfig config, SpriteLookup sprites)
     : config_(std::move(config)), sprites_(std::move(sprites)) {}
 
-AdIconService::~AdIconService() {
-  if (gInstalled == this) gInstalled = nullptr;
+AdIconService::~AdIconService() = default;
+
+AdIconService* AdIconService::liveIn(const World& world) {
+  AdIconService* service = world.service<AdIconService>();
+  return service && service->ready ? service : nullptr;
 }
-
-AdIconService* AdIconService::instance() { return gInstalled && gInstalled->ready ? gInstalled : nullptr; }
-
-AdIconService* AdIconService::installed() { return gInstalled; }
-
-void AdIconService::install(AdIconService* service) { gInstalled = service; }
 
 void AdIconService::record(const std::string& what, const GameObject* holder, int sceneIndex) {
   ++calls;
@@ -145,14 +141,14 @@ void AdIconService::showIconAd(GameObject& holder) {
   }
 }
 
-void AdIconService::moreAppsAction() {
+void AdIconService::moreAppsAction(UrlOpener& opener) {
   record("more-apps action", nullptr);
-  UrlOpener::current().open(config_.moreAppsAddress);
+  opener.open(config_.moreAppsAddress);
 }
 
-void AdIconService::rateAction() {
+void AdIconService::rateAction(UrlOpener& opener) {
   record("rate action", nullptr);
-  UrlOpener::current().open(config_.rateAddress);
+  opener.open(config_.rateAddress);
 }
 
 bool AdIconService::showsIcon(const GameObject& holder) const {

@@ -4,9 +4,10 @@
 // icon away and brings the next one for the icon-ad refresh, and opens the two store pages held in
 // its configuration file through the URL opener.
 //
-//   if (dq::AdIconService* ads = dq::AdIconService::instance()) ads->showMoreAppsIcon(holder, 0);
+//   if (dq::AdIconService* ads = dq::AdIconService::liveIn(world())) ads->showMoreAppsIcon(holder, 0);
 //
-// Game code fetches the instance anew before every call: it is none while no service is live.
+// The host provides the service to its World. Game code fetches it anew before every call: it is
+// none while no service is live.
 
 #include <filesystem>
 #include <functional>
@@ -21,6 +22,8 @@ namespace dq {
 
 class GameObject;
 class Sprite;
+class UrlOpener;
+class World;
 
 /// content/ads/ad_icons.json:
 ///   {"moreAppsAddress": "https://...", "rateAddress": "https://...",
@@ -42,16 +45,12 @@ class AdIconService {
   static constexpr const char* kConfigFile = "ads/ad_icons.json";
 
   AdIconService(AdIconConfig config, SpriteLookup sprites);
-  ~AdIconService();  ///< uninstalls itself if it is the installed one
-  AdIconService(const AdIconService&) = delete;  // deleted on purpose: installed by address
+  ~AdIconService();
+  AdIconService(const AdIconService&) = delete;  // deleted on purpose: provided by address
   AdIconService& operator=(const AdIconService&) = delete;
 
-  /// The live service, or nullptr: none installed, or the installed one not ready.
-  static AdIconService* instance();
-  /// The installed one, live or not (the host's script global), or nullptr.
-  static AdIconService* installed();
-  /// Makes `service` the process's service (not owned; nullptr: none).
-  static void install(AdIconService* service);
+  /// The live service of `world`, or nullptr: none provided, or the one provided not ready.
+  static AdIconService* liveIn(const World& world);
 
   /// False: the service is there but answers as absent (an SDK that has not come up).
   bool ready = true;
@@ -67,10 +66,10 @@ class AdIconService {
   void hideIconAd(GameObject& holder);
   /// Brings the icon of `holder` back with the placement's next picture.
   void showIconAd(GameObject& holder);
-  /// Opens the maker's store page.
-  void moreAppsAction();
-  /// Opens this game's store page.
-  void rateAction();
+  /// Opens the maker's store page through `opener`.
+  void moreAppsAction(UrlOpener& opener);
+  /// Opens this game's store page through `opener`.
+  void rateAction(UrlOpener& opener);
 
   const AdIconConfig& config() const { return config_; }
   /// True when `holder` shows an icon now.

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-#include "engine/scene/world.h"
 
 namespace dq {
 namespace {
@@ -21,11 +20,6 @@ std::string jsonText(const nlohmann::json& j) {
 }
 
 }  // namespace
-
-AnalyticsService& AnalyticsService::instance() {
-  static AnalyticsService service;
-  return service;
-}
 
 AnalyticsService::AnalyticsService() : startSeconds_(steadySeconds()) {}
 
@@ -60,7 +54,6 @@ void AnalyticsService::reset() {
 
 double AnalyticsService::now() const {
   if (clock_) return clock_();
-  if (const World* w = World::current()) return w->time().realtimeSinceStartup;
   return steadySeconds() - startSeconds_;
 }
 
@@ -69,8 +62,14 @@ std::string AnalyticsService::formatLine(const AnalyticsEvent& event) {
   return "{\"t\": " + jsonText(event.t) + ", \"name\": " + jsonText(event.name) + "}";
 }
 
-void AnalyticsService::send(std::string_view name) {
-  events_.push_back({now(), std::string(name)});
+void AnalyticsService::send(std::string_view name) { record(name, now()); }
+
+void AnalyticsService::send(std::string_view name, double seconds) {
+  record(name, clock_ ? clock_() : seconds);
+}
+
+void AnalyticsService::record(std::string_view name, double seconds) {
+  events_.push_back({seconds, std::string(name)});
   if (!out_.is_open()) return;
   out_ << formatLine(events_.back()) << '\n';
   out_.flush();  // events are rare; a killed process keeps every one written so far

@@ -25,8 +25,8 @@ class AnalyticsService {
   /// The file name the host uses inside the data folder.
   static constexpr const char* kFileName = "analytics.jsonl";
 
-  /// The process-wide service (created on first use, never destroyed before exit).
-  static AnalyticsService& instance();
+  // The host makes one and provides it to its World; game code reaches it there
+  // (world.services().obtain<AnalyticsService>(): a World without the host's records in memory).
 
   AnalyticsService();
   ~AnalyticsService();
@@ -43,8 +43,11 @@ class AnalyticsService {
   /// Tests only: closes the file, forgets every event and restores the default clock.
   void reset();
 
-  /// Records one event named `name` (any text; it is escaped for the file).
+  /// Records one event named `name` (any text; it is escaped for the file), stamped now().
   void send(std::string_view name);
+  /// The same, stamped `seconds` (the World's realtimeSinceStartup: reproducible under a
+  /// headless host with a fixed delta) unless a test set a clock, which wins.
+  void send(std::string_view name, double seconds);
 
   /// Events equal to `name` since start (or the last reset).
   [[nodiscard]] int count(std::string_view name) const;
@@ -53,9 +56,8 @@ class AnalyticsService {
   /// Every event since start, oldest first. Valid until the next send or reset.
   [[nodiscard]] const std::vector<AnalyticsEvent>& events() const { return events_; }
 
-  /// Seconds stamped on an event: the running World's realtimeSinceStartup when there is one
-  /// (reproducible under a headless host with a fixed delta), else seconds of the steady clock
-  /// since the service was created.
+  /// Seconds stamped on an event sent without a time: the clock a test set, else seconds of the
+  /// steady clock since the service was created.
   [[nodiscard]] double now() const;
   /// Replaces the clock (tests); an empty function restores the default.
   void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
@@ -64,6 +66,8 @@ class AnalyticsService {
   [[nodiscard]] static std::string formatLine(const AnalyticsEvent& event);
 
  private:
+  void record(std::string_view name, double seconds);
+
   std::vector<AnalyticsEvent> events_;
   std::filesystem::path file_;
   std::ofstream out_;

@@ -85,11 +85,6 @@ TrustedClock::Sources TrustedClock::deviceSources() {
   return s;
 }
 
-TrustedClock& TrustedClock::instance() {
-  static TrustedClock clock;
-  return clock;
-}
-
 TrustedClock::TrustedClock(Sources sources) : sources_(std::move(sources)) {}
 
 void TrustedClock::reset(Sources sources) {

@@ -63,8 +63,9 @@ class TrustedClock {
   /// The file name the host uses inside the data folder.
   static constexpr const char* kFileName = "trusted_clock.json";
 
-  /// The one shared clock (made on first use with the device's sources and no file).
-  static TrustedClock& instance();
+  // The host makes one (with its file) and provides it to its World; game code reads the World's
+  // (world.services().obtain<TrustedClock>(): a World without one makes its own on the device's
+  // sources, without a file).
 
   explicit TrustedClock(Sources sources = deviceSources());
 

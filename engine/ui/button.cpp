@@ -38,7 +38,7 @@ void Button::click() {
 
 void Button::update() {
   if (shortcut.empty()) return;
-  const Controls* controls = Controls::current();
+  const Controls* controls = world().service<Controls>();
   if (!controls || !controls->buttonDown(shortcut) || !isInteractable()) return;
   // A panel that grows in from scale 0 (or a control group hidden by scaling) is not there yet.
   const glm::vec3 s = transform().lossyScale();
@@ -48,7 +48,7 @@ void Button::update() {
 }
 
 bool Button::covered() {
-  UiSystem* ui = UiSystem::current();
+  UiSystem* ui = world().service<UiSystem>();
   UiFrame f;
   if (!ui || !ui->frameOf(gameObject(), f) || f.degenerate()) return false;
   const GameObject* hit = ui->hitTest(f.toScreenPoint((f.rectMin + f.rectMax) * 0.5f));

@@ -24,7 +24,7 @@ bool pushed(float value, float last, float sign) { return value * sign > kPush &
 std::vector<FocusNavigator::Target> FocusNavigator::targets(FocusScope** topScope) const {
   std::vector<Target> all;
   if (topScope) *topScope = nullptr;
-  UiSystem* ui = UiSystem::current();
+  UiSystem* ui = world().service<UiSystem>();
   if (!ui) return all;
   // One layout for every test of this frame.
   const std::vector<UiNode> nodes = ui->layout();
@@ -105,7 +105,7 @@ void FocusNavigator::move(const std::vector<Target>& among, float dx, float dy) 
 }
 
 void FocusNavigator::update() {
-  const Controls* controls = Controls::current();
+  const Controls* controls = world().service<Controls>();
   if (!controls) return;
   FocusScope* top = nullptr;
   const std::vector<Target> candidates = targets(&top);

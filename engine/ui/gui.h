@@ -6,7 +6,7 @@
 //     const glm::ivec2 s = world().screenSize();
 //     dq::GuiStyle style;
 //     style.fontSize = 2 * s.y / 20;
-//     dq::Gui::label({0, 0, float(s.x), float(2 * s.y / 100)}, text, style);
+//     dq::Gui::label(world(), {0, 0, float(s.x), float(2 * s.y / 100)}, text, style);
 //   }
 
 #include <glm/vec4.hpp>
@@ -18,6 +18,7 @@
 namespace dq {
 
 class Font;
+class World;
 
 /// A rectangle of the screen, pixels from the top left corner.
 struct GuiRect {
@@ -34,9 +35,9 @@ struct GuiStyle {
 
 class Gui {
  public:
-  /// Draws `text` (UTF-8) in `rect`; text taller than the rectangle runs on below it.
-  /// Does nothing when there is no UiSystem.
-  static void label(const GuiRect& rect, std::string_view text, const GuiStyle& style = {});
+  /// Draws `text` (UTF-8) in `rect` through the interface of `world`; text taller than the
+  /// rectangle runs on below it. Does nothing when the World has no UiSystem.
+  static void label(World& world, const GuiRect& rect, std::string_view text, const GuiStyle& style = {});
 };
 
 }  // namespace dq

@@ -1,6 +1,7 @@
 #include "engine/ui/touch_pad.h"
 
 #include "engine/input/controls.h"
+#include "engine/scene/world.h"
 
 namespace dq {
 
@@ -34,7 +35,7 @@ void TouchPad::publish(float x, float y) {
   // Several drag events in one frame add up to that frame's movement.
   frameX_ += x;
   frameY_ += y;
-  if (Controls* c = Controls::current()) {
+  if (Controls* c = world().service<Controls>()) {
     const ControlSource source{Controls::ownerOf(*this), 0};
     c->setAxisSource(horizontalAxis, source, frameX_);
     c->setAxisSource(verticalAxis, source, frameY_);

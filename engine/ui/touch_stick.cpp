@@ -50,7 +50,7 @@ void TouchStick::track(const PointerEvent& e) {
 
 void TouchStick::publish(glm::vec2 v) {
   value_ = v;
-  if (Controls* c = Controls::current()) {
+  if (Controls* c = world().service<Controls>()) {
     const ControlSource source{Controls::ownerOf(*this), 0};
     c->setAxisSource(horizontalAxis, source, v.x);
     c->setAxisSource(verticalAxis, source, v.y);
@@ -71,7 +71,7 @@ void TouchStick::showKnob(glm::vec2 v) {
 
 void TouchStick::update() {
   if (pointer_ != kNone || !handle) return;
-  const Controls* c = Controls::current();
+  const Controls* c = world().service<Controls>();
   if (!c) return;
   auto read = [c](const std::string& axis) {
     const float v = axis.empty() ? 0.0f : c->axis(axis);

@@ -20,7 +20,6 @@ namespace dq {
 
 namespace {
 
-UiSystem* gCurrent = nullptr;
 
 template <class H>
 bool hasHandler(const GameObject& o) {
@@ -59,14 +58,10 @@ std::string pointText(glm::vec2 p) {
 
 }  // namespace
 
-UiSystem::UiSystem(World& world) : world_(world), defaultFont_(Font::builtin()) { gCurrent = this; }
+UiSystem::UiSystem(World& world)
+    : world_(world), defaultFont_(Font::builtin()), provision_(world.services().provideWhileAlive(this)) {}
 
-UiSystem::~UiSystem() {
-  disconnect();
-  if (gCurrent == this) gCurrent = nullptr;
-}
-
-UiSystem* UiSystem::current() { return gCurrent; }
+UiSystem::~UiSystem() { disconnect(); }
 
 void UiSystem::connect(Input& input) {
   disconnect();

@@ -3,7 +3,7 @@
 // the pointer and draws the widgets, then the immediate-mode labels, through a Painter2D.
 //
 // Host wiring (a few lines):
-//   dq::Input input;            world.addSubsystem(&input);
+//   dq::Input input;            input.attachTo(world);
 //   dq::UiSystem ui(world);     ui.connect(input);   // pointer events arrive in frame step 2
 //   ui.setDefaultFont(assets.get<dq::Font>("font", "DejaVuSans", error));
 //   renderer.addOverlay([&](dq::Painter2D& p) { ui.draw(p); }, dq::OverlayPhase::AfterGui);
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/service_table.h"
 #include "engine/ui/glyph_atlas.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_draw_list.h"
@@ -50,8 +51,7 @@ class UiSystem {
   UiSystem(const UiSystem&) = delete;  // deleted on purpose: Gui labels and Input's listener point at it
   UiSystem& operator=(const UiSystem&) = delete;
 
-  /// The most recently constructed UiSystem that still lives (where Gui::label goes), or nullptr.
-  static UiSystem* current();
+  // Provides itself to its World while it lives: world.service<UiSystem>() (where Gui::label goes).
   World& world() const { return world_; }
 
   /// Takes pointer events from `input` as it applies them (frame step 2). `input` must outlive
@@ -119,6 +119,7 @@ class UiSystem {
   UiDrawList list_;
   std::vector<Label> labels_;
   int64_t labelFrame_ = -1;
+  ServiceTable::Provision<UiSystem> provision_;
 };
 
 }  // namespace dq

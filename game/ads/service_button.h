@@ -9,8 +9,9 @@ class Button;
 
 namespace game {
 
-/// Takes the service instance now; if it is live and there is a button, adds a click listener
-/// that calls `action` on that instance. Without a live service the button gets nothing.
-void listenWithService(dq::Button* button, void (dq::AdIconService::*action)());
+/// Takes the button's World's service now; if it is live and there is a button, adds a click
+/// listener that calls `action` on that service with the World's URL opener. Without a live
+/// service the button gets nothing.
+void listenWithService(dq::Button* button, void (dq::AdIconService::*action)(dq::UrlOpener&));
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "game/combat/damage_manager.h"
 
 #include <cmath>
-#include <random>
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
@@ -17,20 +16,10 @@ namespace game {
 
 namespace {
 
-// One source for the game's random choices here; a fixed seed keeps scripted runs repeatable.
-std::mt19937& randomSource() {
-  static std::mt19937 source(20240611u);
-  return source;
-}
-
-int randomIndex(size_t count) {
-  return std::uniform_int_distribution<int>(0, int(count) - 1)(randomSource());
-}
-
-// A rotation drawn uniformly from all rotations (Shoemake's three-number method).
-glm::quat randomRotation() {
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  const float u1 = unit(randomSource()), u2 = unit(randomSource()), u3 = unit(randomSource());
+// A rotation drawn uniformly from all rotations (Shoemake's three-number method). The draws come
+// from the World's stream, so a run with the same seed and input throws the wrecks the same way.
+glm::quat randomRotation(dq::RandomStream& random) {
+  const float u1 = random.unit(), u2 = random.unit(), u3 = random.unit();
   const float a = std::sqrt(1.0f - u1), b = std::sqrt(u1);
   const float t2 = 6.2831853f * u2, t3 = 6.2831853f * u3;
   return glm::normalize(
@@ -68,8 +57,8 @@ void DamageManager::ApplyDamage(int damage, dq::GameObject* killer) {
   if (once) return;
   reportHit(damage, killer);
   if (!HitSound.empty())
-    if (const auto& clip = HitSound[size_t(randomIndex(HitSound.size()))])
-      dq::AudioSource::playClipAtPoint(clip, transform().position());
+    if (const auto& clip = HitSound[world().random().index(HitSound.size())])
+      dq::AudioSource::playClipAtPoint(world(), clip, transform().position());
   HP -= damage;
   // The half is taken in floating point and truncated: HPmax 75 burns below 37.
   if (dq::ParticleSystem* fire = OnFireParticle.get(); fire && HP < int(float(HPmax) / 2.0f))
@@ -98,8 +87,9 @@ void DamageManager::deathStep() {
     auto* copy = wreck ? wreck->getComponent<dq::Rigidbody>() : nullptr;
     if (own && copy) {
       copy->setVelocity(own->velocity());
-      const int strength = std::uniform_int_distribution<int>(100, 1999)(randomSource());
-      copy->addTorque(dq::Transform::toEuler(randomRotation()) * float(strength),
+      dq::RandomStream& random = world().random();
+      const int strength = random.rangeInt(100, 1999);
+      copy->addTorque(dq::Transform::toEuler(randomRotation(random)) * float(strength),
                       dq::ForceMode::Force);
     }
   }

@@ -1,10 +1,9 @@
 #include "game/combat/on_hit_player.h"
 
-#include <random>
-
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collision.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 #include "game/combat/damage_manager.h"
 #include "game/core/manager.h"
 
@@ -15,10 +14,8 @@ void OnHitPlayer::onCollisionEnter(const dq::Collision& collision) {
   if (!other || !other->compareTag("Player")) return;
   if (Manager::Instance()->levelEnded()) return;
   if (!SoundOnHit.empty()) {
-    static std::mt19937 pick(7u);
-    const auto& clip =
-        SoundOnHit[size_t(std::uniform_int_distribution<int>(0, int(SoundOnHit.size()) - 1)(pick))];
-    if (clip) dq::AudioSource::playClipAtPoint(clip, transform().position());
+    const auto& clip = SoundOnHit[world().random().index(SoundOnHit.size())];
+    if (clip) dq::AudioSource::playClipAtPoint(world(), clip, transform().position());
   }
   if (auto* health = other->getComponent<DamageManager>()) health->ApplyDamage(Damage, other);
 }

@@ -5,11 +5,12 @@
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "game/garage/free_look_cam.h"
+#include "engine/scene/world.h"
 
 namespace game {
 
 void OnFreeLook::update() {
-  const dq::Input* input = dq::Input::current();
+  const dq::Input* input = world().service<dq::Input>();
   if (!input || !input->pointerDown()) return;
   if (input->touchCount() > 0) {
     touch = input->touch(0);

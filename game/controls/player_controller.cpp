@@ -10,18 +10,15 @@ namespace game {
 
 namespace {
 
-float axis(const char* name) {
-  const dq::Controls* controls = dq::Controls::current();
+float axis(const dq::Controls* controls, const char* name) {
   return controls ? controls->axis(name) : 0.0f;
 }
 
-bool held(const char* name) {
-  const dq::Controls* controls = dq::Controls::current();
+bool held(const dq::Controls* controls, const char* name) {
   return controls && controls->button(name);
 }
 
-bool wentDown(const char* name) {
-  const dq::Controls* controls = dq::Controls::current();
+bool wentDown(const dq::Controls* controls, const char* name) {
   return controls && controls->buttonDown(name);
 }
 
@@ -43,6 +40,10 @@ void PlayerController::_shoot() {
 void PlayerController::update() {
   dq::kit::FlightController* flight = flightController.get();
   if (!flight || !Active) return;
+  const dq::Controls* controls = world().service<dq::Controls>();
+  const auto axis = [controls](const char* name) { return game::axis(controls, name); };
+  const auto held = [controls](const char* name) { return game::held(controls, name); };
+  const auto wentDown = [controls](const char* name) { return game::wentDown(controls, name); };
   flight->SimpleControl = SimpleControl;
   flight->AxisControl({axis("Mouse X"), axis("Mouse Y")});
   if (SimpleControl) {

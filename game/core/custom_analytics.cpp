@@ -29,8 +29,8 @@ std::string underscored(Text t, const char* what) {
   return out;
 }
 
-void send(const std::string& event) {
-  dq::AnalyticsService::instance().send(event);
+void send(dq::World& world, const std::string& event) {
+  world.services().obtain<dq::AnalyticsService>().send(event, world.time().realtimeSinceStartup);
 }
 
 // Runs one operation; a failure becomes one log line and goes no further.
@@ -51,76 +51,75 @@ void guarded(F&& body) noexcept {
 
 }  // namespace
 
-void CustomAnalytics::logLevelStarted(Text level, Text levelNo) {
+void CustomAnalytics::logLevelStarted(dq::World& world, Text level, Text levelNo) {
   guarded([&] {
     dq::Log::info("level  " + str(level));
-    send("level_started_" + str(level) + "_" + str(levelNo));
+    send(world, "level_started_" + str(level) + "_" + str(levelNo));
     dq::Log::info("Analytics: level_started" + str(level) + "_" + str(levelNo));
     dq::Log::info("Analytics: logLevelStarted:" + str(level) + ":" + str(levelNo));
   });
 }
 
-void CustomAnalytics::logLevelStarted(Text /*world*/, Text level, Text levelNo) {
+void CustomAnalytics::logLevelStarted(dq::World& world, Text /*worldName*/, Text level, Text levelNo) {
   guarded([&] {
     const std::string l = underscored(level, "level");
-    send("level_started_" + l + "_" + str(levelNo));
+    send(world, "level_started_" + l + "_" + str(levelNo));
     dq::Log::info("Analytics: level_started" + l + "_" + str(levelNo));
   });
 }
 
-void CustomAnalytics::logLevelFailed(Text level, Text levelNo) {
+void CustomAnalytics::logLevelFailed(dq::World& world, Text level, Text levelNo) {
   guarded([&] {
     const std::string l = underscored(level, "level");
-    send("level_failed_" + l + "_" + str(levelNo));
+    send(world, "level_failed_" + l + "_" + str(levelNo));
     dq::Log::info("Analytics: level_failed_" + l + "_" + str(levelNo));
   });
 }
 
-void CustomAnalytics::logLevelFailed(Text world, Text level, Text levelNo) {
+void CustomAnalytics::logLevelFailed(dq::World& world, Text worldName, Text level, Text levelNo) {
   guarded([&] {
     const std::string l = underscored(level, "level");
-    send("level_failed_" + l + "_" + str(levelNo));
+    send(world, "level_failed_" + l + "_" + str(levelNo));
     dq::Log::info("Analytics: level_failed_" + l + "_" + str(levelNo));
-    dq::Log::info("Analytics: logLevelFailed:" + str(world) + ":" + l + ":" + str(levelNo));
+    dq::Log::info("Analytics: logLevelFailed:" + str(worldName) + ":" + l + ":" + str(levelNo));
   });
 }
 
-void CustomAnalytics::logLevelCompleted(Text level, Text levelNo) {
+void CustomAnalytics::logLevelCompleted(dq::World& world, Text level, Text levelNo) {
   guarded([&] {
     const std::string l = underscored(level, "level");
-    send("level_completed_" + l + "_" + str(levelNo));
+    send(world, "level_completed_" + l + "_" + str(levelNo));
     dq::Log::info("Analytics: level_completed_" + l + "_" + str(levelNo));
   });
 }
 
-void CustomAnalytics::logLevelCompleted(Text /*world*/, Text level, Text levelNo) {
+void CustomAnalytics::logLevelCompleted(dq::World& world, Text /*worldName*/, Text level, Text levelNo) {
   guarded([&] {
     const std::string l = underscored(level, "level");
-    send("level_completed_" + l + "_" + str(levelNo));
+    send(world, "level_completed_" + l + "_" + str(levelNo));
     dq::Log::info("Analytics: level_completed_" + l + "_" + str(levelNo));
   });
 }
 
-void CustomAnalytics::logDesignEvent(Text eventName) {
+void CustomAnalytics::logDesignEvent(dq::World& world, Text eventName) {
   guarded([&] {
     const std::string name = underscored(eventName, "eventName");
-    send(name);
+    send(world, name);
     dq::Log::info("Analytics: " + name);
   });
 }
 
-void CustomAnalytics::logNotificationOpened(Text level) {
+void CustomAnalytics::logNotificationOpened(dq::World& world, Text level) {
   guarded([&] {
     dq::Log::info("level  " + str(level));
-    send("Open_" + str(level));
+    send(world, "Open_" + str(level));
     dq::Log::info("Analytics: Open_" + str(level));
   });
 }
 
-int32_t CustomAnalytics::getConsentValue() {
+int32_t CustomAnalytics::getConsentValue(const dq::World& world) {
   if (ConsentValue < 2) {
-    const dq::World* world = dq::World::current();
-    const dq::PrefStore* prefs = world ? world->prefs() : nullptr;
+    const dq::PrefStore* prefs = world.prefs();
     ConsentValue = prefs ? prefs->getInt(kConsentValue, 0) : 0;
   }
   return ConsentValue;

@@ -6,7 +6,7 @@
 namespace game {
 
 void MusicVolume::start() {
-  if (GameManager1* manager = GameManager1::Instance()) dq::Music::setVolume(manager->Volume());
+  if (GameManager1* manager = GameManager1::Instance(world())) dq::Music::setVolume(manager->Volume());
 }
 
 void MusicVolume::reflect(dq::ClassBuilder<MusicVolume>& c) {

@@ -2,7 +2,6 @@
 // A persistent, one-per-type component: found in the loaded scenes or created on first use, and
 // kept alive across scene loads.
 
-#include <cassert>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -17,16 +16,16 @@
 namespace game {
 
 /// Base of a component of which the game keeps exactly one instance, reached through
-/// `T::Instance()`. T derives from `Singleton<T>`, is default-constructible and has a reflect
+/// `T::Instance(world)`. T derives from `Singleton<T>`, is default-constructible and has a reflect
 /// table whose name is the plain class name ("GameManager1"); that name appears in log lines.
 /// Main thread only.
 template <class T>
 class Singleton : public dq::Component {
  public:
-  /// The one instance of T: the registered one, else the first active T in the loaded scenes,
-  /// else a new "(singleton) T" object that persists across scene loads. Returns nullptr once
+  /// The one instance of T: the registered one, else the first active T in the loaded scenes of
+  /// `world`, else a new "(singleton) T" object that persists across scene loads. Returns nullptr once
   /// the application has begun to quit (with a warning). Not owned by the caller.
-  static T* Instance() {
+  static T* Instance(dq::World& world) {
     if (applicationIsQuitting) {
       dq::Log::warning(
           "[Singleton] Instance '" + typeName() +
@@ -37,12 +36,7 @@ class Singleton : public dq::Component {
     std::lock_guard<std::recursive_mutex> guard(_lock);
     if (_instance) return _instance.get();
 
-    dq::World* world = dq::World::current();
-    assert(world &&
-           "Singleton<T>::Instance needs a running dq::World; create one before reading Instance");
-    if (!world) return nullptr;
-
-    const std::vector<T*> found = world->findObjectsOfType<T>();
+    const std::vector<T*> found = world.findObjectsOfType<T>();
     _instance = found.empty() ? nullptr : found.front();
     if (found.size() > 1) {
       dq::Log::error(
@@ -53,11 +47,11 @@ class Singleton : public dq::Component {
 
     if (!_instance) {
       // Named only after the add: the creation step's lines show the engine's default name.
-      dq::GameObject& singleton = world->createGameObject();
+      dq::GameObject& singleton = world.createGameObject();
       T* added = singleton.addComponent<T>();
       _instance = added;
       singleton.setName("(singleton) " + typeName());
-      world->dontDestroyOnLoad(singleton);
+      world.dontDestroyOnLoad(singleton);
       // The object's text form is its name followed by its kind, " (GameObject)".
       dq::Log::info("[Singleton] An instance of " + typeName() + " is needed in the scene, so '" +
                     singleton.name() + " (GameObject)' was created with DontDestroyOnLoad.");

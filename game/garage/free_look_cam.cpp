@@ -33,7 +33,7 @@ void FreeLookCam::awake() {
   if (!m_Pivot)
     dq::Log::warning("FreeLookCam on " + gameObject().path() +
                      ": no camera below the rig; it turns the root only");
-  if (dq::Input* input = dq::Input::current()) input->setCursorLocked(m_LockCursor);
+  if (dq::Input* input = world().service<dq::Input>()) input->setCursorLocked(m_LockCursor);
   if (dq::GameObject* pivot = m_Pivot.get()) {
     m_PivotEulers = pivot->transform().eulerAngles();
     m_PivotTargetRot = pivot->transform().localRotation();
@@ -79,12 +79,12 @@ void FreeLookCam::update() {
   // Paused: input and view requests wait until play resumes.
   if (time().timeScale < std::numeric_limits<float>::denorm_min()) return;
   handleRotationMovement();
-  dq::Input* input = dq::Input::current();
+  dq::Input* input = world().service<dq::Input>();
   if (m_LockCursor && input && input->pointerUp()) input->setCursorLocked(true);
 }
 
 void FreeLookCam::handleRotationMovement() {
-  const dq::Controls* controls = dq::Controls::current();
+  const dq::Controls* controls = world().service<dq::Controls>();
   const float x = controls ? controls->axis("Mouse X") : 0.0f;
   const float y = controls ? controls->axis("Mouse Y") : 0.0f;
 
@@ -130,7 +130,7 @@ void FreeLookCam::handleRotationMovement() {
 }
 
 void FreeLookCam::onDisable() {
-  if (dq::Input* input = dq::Input::current()) input->setCursorLocked(false);
+  if (dq::Input* input = world().service<dq::Input>()) input->setCursorLocked(false);
 }
 
 void FreeLookCam::reflect(dq::ClassBuilder<FreeLookCam>& c) {

@@ -80,7 +80,7 @@ void VehicleSelection::start() {
     if (prefs->getInt(kSaveIt, 0) == 0) {
       // The first visit starts the unlock clock.
       prefs->setInt(kSaveIt, 1);
-      currentTime = dq::TrustedClock::instance().now();
+      currentTime = world().services().obtain<dq::TrustedClock>().now();
       prefs->setString(kTimeString, dq::localDateTimeText(currentTime));
     }
   }
@@ -120,7 +120,7 @@ void VehicleSelection::showCar(int index) {
 void VehicleSelection::CheckForUnlock() {
   dq::PrefStore* prefs = world().prefs();
   if (!prefs) return;
-  dq::TrustedClock& clock = dq::TrustedClock::instance();
+  dq::TrustedClock& clock = world().services().obtain<dq::TrustedClock>();
   const std::string stored = prefs->getString(kTimeString);
   currentTime = clock.now();
   if (!dq::parseLocalDateTimeText(stored, lastTime)) {

@@ -54,7 +54,7 @@ PT07GamePlay::PT07GamePlay() {
 }
 
 void PT07GamePlay::logEvent(const char* name) {
-  CustomAnalytics::logLevelStarted(name, std::to_string(currentLevel));
+  CustomAnalytics::logLevelStarted(world(), name, std::to_string(currentLevel));
 }
 
 void PT07GamePlay::start() {
@@ -309,7 +309,7 @@ void PT07GamePlay::FailAndCompleteAd() {
 }
 
 void PT07GamePlay::Replay() {
-  CustomAnalytics::logLevelStarted("GP_Restart", "");
+  CustomAnalytics::logLevelStarted(world(), "GP_Restart", "");
   world().setTimeScale(1.0f);
   world().loadScene("GamePlay");
 }

@@ -62,7 +62,7 @@ void LevelController::OnClick(int n) {
   if (dq::PrefStore* prefs = world().prefs()) prefs->setInt(kCurrentLevel, n);
   show(loading, true);
   isOk = true;
-  CustomAnalytics::logLevelStarted("Select_Level", std::to_string(n));
+  CustomAnalytics::logLevelStarted(world(), "Select_Level", std::to_string(n));
   invoke("LoadGamePlay", kLoadDelay);
 }
 
@@ -71,12 +71,12 @@ void LevelController::LoadGamePlay() {
 }
 
 void LevelController::GotoMenu() {
-  CustomAnalytics::logLevelStarted("Level_Back", "");
+  CustomAnalytics::logLevelStarted(world(), "Level_Back", "");
   world().loadScene("Player_Selection");
 }
 
 void LevelController::GotoSpinWheel() {
-  CustomAnalytics::logLevelStarted("Level_GotoSpin", "");
+  CustomAnalytics::logLevelStarted(world(), "Level_GotoSpin", "");
   world().loadScene("SpinWheel");
 }
 

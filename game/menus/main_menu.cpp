@@ -10,7 +10,7 @@ namespace game {
 
 namespace {
 
-void event(std::string_view name) { CustomAnalytics::logLevelStarted(name, ""); }
+void event(dq::World& world, std::string_view name) { CustomAnalytics::logLevelStarted(world, name, ""); }
 
 }  // namespace
 
@@ -25,13 +25,13 @@ void MainMenu::start() {
 }
 
 void MainMenu::Play() {
-  event("Play ");
+  event(world(), "Play ");
   world().loadScene("Player_Selection");
   setShown(promoIcon, false);
 }
 
 void MainMenu::Exit() {
-  event("Exit ");
+  event(world(), "Exit ");
   dq::GameObject* panel = exitPanel.get();
   if (!panel) return;
   panel->setActive(true);
@@ -41,12 +41,12 @@ void MainMenu::Exit() {
 void MainMenu::ShowAd() {}
 
 void MainMenu::Yes() {
-  event("Exit_Yes");
+  event(world(), "Exit_Yes");
   world().requestQuit();
 }
 
 void MainMenu::No() {
-  event("Exit_No");
+  event(world(), "Exit_No");
   dq::GameObject* panel = exitPanel.get();
   if (!panel) return;
   world().tweens().scale(*panel, {0, 0, 0}, 1.0f).setEase(dq::Ease::InBack).setOnComplete(&gameObject(),
@@ -56,14 +56,14 @@ void MainMenu::No() {
 void MainMenu::FalseExitPanel() { setShown(exitPanel, false); }
 
 void MainMenu::RateUs() {
-  event("Rate ");
+  event(world(), "Rate ");
   dq::Log::info("Checkxxxx");
   setShown(promoIcon, false);
 }
 
 void MainMenu::MoreApps() {
   setShown(moreappspanel, true);
-  event("More ");
+  event(world(), "More ");
   setShown(promoIcon, false);
   dq::Log::info("Checkxxxx1");
 }

@@ -2,6 +2,7 @@
 
 #include "engine/platform/url_opener.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 #include "game/core/custom_analytics.h"
 #include "game/menus/main_menu.h"
 
@@ -9,7 +10,7 @@ namespace game {
 
 namespace {
 
-void event(std::string_view name) { CustomAnalytics::logLevelStarted(name, ""); }
+void event(dq::World& world, std::string_view name) { CustomAnalytics::logLevelStarted(world, name, ""); }
 
 void showAll(const std::vector<dq::Ref<dq::GameObject>>& list, bool shown) {
   for (const auto& o : list) setShown(o, shown);
@@ -28,8 +29,8 @@ void MainMenuScript::ActivateStars(int i) {
 
 void MainMenuScript::OnSubmit() {
   setShown(promoIcon, true);
-  dq::UrlOpener::current().open(gameStorePage);
-  event("RateUs_Submit");
+  dq::urlOpenerOf(world()).open(gameStorePage);
+  event(world(), "RateUs_Submit");
   OnReset();
 }
 
@@ -38,20 +39,20 @@ void MainMenuScript::OnReset() {
   showAll(FilledStars, false);
   setShown(submitButton, false);
   setShown(ThanksText, false);
-  event("OnCancel_Rate ");
+  event(world(), "OnCancel_Rate ");
 }
 
 void MainMenuScript::MoreApps() {
-  dq::UrlOpener::current().open(makerStorePage);
+  dq::urlOpenerOf(world()).open(makerStorePage);
   setShown(promoIcon, true);
-  event("More ");
+  event(world(), "More ");
   setShown(MoreAppsPanel, false);
 }
 
 void MainMenuScript::oncancel() {
   setShown(MoreAppsPanel, false);
   setShown(promoIcon, true);
-  event("On_cancel_More ");
+  event(world(), "On_cancel_More ");
 }
 
 void MainMenuScript::reflect(dq::ClassBuilder<MainMenuScript>& c) {

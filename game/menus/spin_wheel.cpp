@@ -22,7 +22,7 @@ void SpinWheel::start() {
 }
 
 void SpinWheel::GotoLevelSelection() {
-  CustomAnalytics::logLevelStarted("Spin_Back", "");
+  CustomAnalytics::logLevelStarted(world(), "Spin_Back", "");
   world().loadScene("LevelSelection");
 }
 

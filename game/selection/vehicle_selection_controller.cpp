@@ -40,11 +40,11 @@ void VehicleSelectionController::start() {
   startRoutine(UpdateUIWithDelay());
   CheckUnlocked();
   // A level won since the manager last loaded the balance stored its reward under "Points".
-  GameManager1::Instance()->LoadPoints_Coins();
+  GameManager1::Instance(world())->LoadPoints_Coins();
 }
 
 void VehicleSelectionController::update() {
-  write(TotalCoinsText, GameManager1::Instance()->Coins());
+  write(TotalCoinsText, GameManager1::Instance(world())->Coins());
 }
 
 Vehicle* VehicleSelectionController::shownRecord() {
@@ -53,7 +53,7 @@ Vehicle* VehicleSelectionController::shownRecord() {
 }
 
 void VehicleSelectionController::UpdateUI() {
-  write(TotalCoinsText, GameManager1::Instance()->Coins());
+  write(TotalCoinsText, GameManager1::Instance(world())->Coins());
   show(VehiclesLockImage, false);
   showOf(VehiclePriceText, false);
   show(BuyButton, false);
@@ -116,7 +116,7 @@ void VehicleSelectionController::OnBuy() {
 }
 
 void VehicleSelectionController::OnBuyYes() {
-  GameManager1* manager = GameManager1::Instance();
+  GameManager1* manager = GameManager1::Instance(world());
   const int32_t balance = manager->Coins();
   if (Vehicle* record = shownRecord()) {
     record->LoadPrice(world().prefs());
@@ -141,14 +141,14 @@ void VehicleSelectionController::CheckUnlocked() {
 }
 
 void VehicleSelectionController::OnPlay() {
-  CustomAnalytics::logLevelStarted("Play_VehicleSelection", "");
+  CustomAnalytics::logLevelStarted(world(), "Play_VehicleSelection", "");
   if (dq::PrefStore* prefs = world().prefs()) prefs->setInt(kVehicleNumber, VehicleID);
   world().loadScene("LevelSelection");
-  CustomAnalytics::logLevelStarted("Player", std::to_string(VehicleID));
+  CustomAnalytics::logLevelStarted(world(), "Player", std::to_string(VehicleID));
 }
 
 void VehicleSelectionController::OnBack() {
-  CustomAnalytics::logLevelStarted("Player_Back", "");
+  CustomAnalytics::logLevelStarted(world(), "Player_Back", "");
   world().loadScene("MainMenu");
 }
 

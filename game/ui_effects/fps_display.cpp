@@ -31,7 +31,7 @@ void fpsDisplay::onGUI() {
   style.fontSize = (2 * h) / 20;  // taller than its rectangle: the text runs on below it
   style.color = {1.0f, 1.0f, 1.0f, 1.0f};
   text = format(deltaTime);
-  dq::Gui::label({0.0f, 0.0f, float(w), float((2 * h) / 100)}, text, style);
+  dq::Gui::label(world(), {0.0f, 0.0f, float(w), float((2 * h) / 100)}, text, style);
 }
 
 void fpsDisplay::reflect(dq::ClassBuilder<fpsDisplay>& c) {

@@ -60,7 +60,7 @@ void HitFeedback::onGUI() {
   // A hit behind a read-out is told by its sound alone.
   const dq::GuiRect at{p.x - box / 2, p.y - box / 2, box, box};
   if (dq::kit::coversAny(at, clear_.get(world(), keepClear))) return;
-  dq::Gui::label(at, "\u2715", style);
+  dq::Gui::label(world(), at, "\u2715", style);
 }
 
 void HitFeedback::reflect(dq::ClassBuilder<HitFeedback>& c) {

@@ -41,7 +41,7 @@ TEST(EngineSoundRange, SpeedMapsToPitchAndVolumeWithinTheRange) {
 // The engines are heard through a device on the dummy driver, so their voices can be checked.
 class EngineSoundTest : public KitTest {
  protected:
-  EngineSoundTest() { world.addSubsystem(&audio); }
+  EngineSoundTest() { audio.attachTo(world); }
   ~EngineSoundTest() override { world.removeSubsystem(&audio); }
 
   GameObject& vehicle(const std::string& name, glm::vec3 at, const std::string& tag = "Untagged") {

@@ -42,7 +42,7 @@ class KitTest : public ::testing::Test {
     Log::setEchoToStderr(false);
     registerToolkitComponents();
     for (const char* tag : {"Enemy", "TrafficCar", "Bullet", "EnemyBullet"}) world.addTag(tag);
-    world.addSubsystem(&input);
+    input.attachTo(world);
     assets.registerKind(
         "prefab", [this](const std::string& name, std::string& err) -> std::shared_ptr<Asset> {
           auto it = prefabTexts.find(name);

@@ -60,11 +60,11 @@ TEST_P(GarageLayout, BrowsingDressingAndTheLockMessagesStayApartOnScreen) {
 
 TEST_P(GarageLayout, TheUnlockMessageStaysApartOnScreen) {
   // A day after the first visit the garage opens on the congratulation.
-  TrustedClock::instance().advanceHours(25);
+  host_->trustedClock().advanceHours(25);
   std::string error;
   ASSERT_TRUE(host_->loadFirstScene("Garage", error)) << error;
   frames(5);
-  TrustedClock::instance().setOffsetHours(0);
+  host_->trustedClock().setOffsetHours(0);
   check("just unlocked", {"Congrats", "BackButton", "SelectButton", "Title"});
 }
 

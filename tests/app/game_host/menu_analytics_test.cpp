@@ -19,7 +19,6 @@ namespace {
 TEST(MenuAnalytics, EveryButtonsEventReachesTheFileInOrder) {
   const auto dir = std::filesystem::temp_directory_path() / "deepquad-menu-analytics";
   std::filesystem::remove_all(dir);
-  AnalyticsService::instance().reset();
   {
     HostOptions options;
     options.dataDir = dir.string();
@@ -59,7 +58,6 @@ TEST(MenuAnalytics, EveryButtonsEventReachesTheFileInOrder) {
                        "level_started_RateUs_Submit_", "level_started_OnCancel_Rate _", "level_started_Rate _",
                        "level_started_OnCancel_Rate _", "level_started_More _", "level_started_More _",
                        "level_started_More _", "level_started_On_cancel_More _", "level_started_Play _"}));
-  AnalyticsService::instance().reset();
   std::filesystem::remove_all(dir);
 }
 

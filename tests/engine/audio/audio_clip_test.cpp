@@ -49,6 +49,7 @@ TEST(AudioClip, LoadsAWavWithItsLengthWithOrWithoutADevice) {
   AudioSystem again;
   EXPECT_NE(offline->chunk(), nullptr);
   World world;
+  world.provide(&again);
   auto* source = world.createGameObject("speaker").addComponent<AudioSource>();
   source->clip = offline;
   source->Play();

@@ -32,6 +32,7 @@ class AudioSourceTest : public ::testing::Test {
     test::writeToneWav(dir / "long.wav", 3.0f);  // outlasts the test in real time on the mixer
     half = AudioClip::load(dir / "half.wav");
     longClip = AudioClip::load(dir / "long.wav");
+    world.provide(&audio);
     ASSERT_TRUE(audio.isOpen());
   }
 
@@ -298,9 +299,9 @@ TEST_F(AudioSourceTest, ClipAtPointIsAttenuatedAndEndsWithTheScene) {
   GameObject& camera = world.createGameObject("camera");
   camera.addComponent<AudioListener>();
   camera.transform().setPosition({100, 0, 0});
-  AudioSource::playClipAtPoint(longClip, {100, 0, 500}, 1.0f);
+  AudioSource::playClipAtPoint(world, longClip, {100, 0, 500}, 1.0f);
   EXPECT_EQ(Mix_Playing(-1), 0) << "beyond the far distance nothing is started";
-  AudioSource::playClipAtPoint(longClip, {100, 0, 5}, 0.5f, 1.0f, 100.0f);
+  AudioSource::playClipAtPoint(world, longClip, {100, 0, 5}, 0.5f, 1.0f, 100.0f);
   ASSERT_EQ(Mix_Playing(-1), 1);
   int ch = -1;
   for (int c = 0; c < audio.channelCount(); ++c)
@@ -347,7 +348,7 @@ TEST(AudioSourceWithoutDevice, KeepsItsPlayStateWithNoAudioSystem) {
   EXPECT_TRUE(s->isPlaying()) << "the pause held the clock even without a device";
   clock.now = 5.6;
   EXPECT_FALSE(s->isPlaying());
-  AudioSource::playClipAtPoint(s->clip, {0, 0, 0});
+  AudioSource::playClipAtPoint(world, s->clip, {0, 0, 0});
   s->playOneShot(s->clip);
   world.step(0.02);
 }

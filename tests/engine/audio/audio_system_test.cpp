@@ -85,6 +85,7 @@ TEST(AudioSystem, RunsSilentWhenTheFallbackFailsToo) {
   EXPECT_NEAR(clip->length(), 0.5f, 1e-3f);
   EXPECT_EQ(clip->chunk(), nullptr);
   World world;
+  world.provide(&audio);
   auto* source = world.createGameObject("speaker").addComponent<AudioSource>();
   source->clip = clip;
   source->Play();
@@ -92,7 +93,7 @@ TEST(AudioSystem, RunsSilentWhenTheFallbackFailsToo) {
   EXPECT_EQ(source->mixerChannel(), -1);
   clock.now = 0.6;
   EXPECT_FALSE(source->isPlaying());
-  AudioSource::playClipAtPoint(clip, {0, 0, 0});
+  AudioSource::playClipAtPoint(world, clip, {0, 0, 0});
   audio.stopAll();
   audio.applyPauseState();
   EXPECT_EQ(warningCount(cap), 1) << "silent mode warns once, not per call";
@@ -113,10 +114,11 @@ TEST(AudioSystem, DiskDriverReceivesThePannedSamples) {
     ASSERT_TRUE(audio.isOpen());
     ASSERT_EQ(audio.driverName(), "disk");
     World world;
+    world.provide(&audio);
     world.createGameObject("camera").addComponent<AudioListener>();
     // Straight to the listener's right at the edge of the full-volume radius: loud, right only.
     // Nothing else holds the clip: the voice keeps it alive while it plays.
-    AudioSource::playClipAtPoint(AudioClip::load(dir / "tone.wav"), {1, 0, 0}, 1.0f);
+    AudioSource::playClipAtPoint(world, AudioClip::load(dir / "tone.wav"), {1, 0, 0}, 1.0f);
     SDL_Delay(400);
   }
   std::ifstream in(pcm, std::ios::binary);

@@ -28,7 +28,7 @@ class MusicTest : public ::testing::Test {
     Audio::reset();
     test::writeToneWav(dir / "calm.wav", 0.5f, 220.0f);
     test::writeToneWav(dir / "fast.wav", 0.5f, 330.0f);
-    world.addSubsystem(&audio);
+    audio.attachTo(world);
   }
   void TearDown() override {
     world.removeSubsystem(&audio);
@@ -183,6 +183,7 @@ TEST(MusicOnTheDevice, MusicAndAPitchedLoopReachTheOutput) {
       AudioSystem audio(settings);
       ASSERT_TRUE(audio.isOpen());
       World world;
+      world.provide(&audio);
       GameObject& o = world.createGameObject("speaker");
       if (c.asMusic) {
         auto* player = o.addComponent<MusicPlayer>();

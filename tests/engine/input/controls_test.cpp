@@ -25,7 +25,7 @@ class ControlsTest : public ::testing::Test {
  protected:
   ControlsTest() {
     world.setScreenSize({1920, 1080});
-    world.addSubsystem(&input);
+    input.attachTo(world);
     ui.connect(input);
   }
   ~ControlsTest() override {
@@ -255,8 +255,8 @@ TEST_F(ControlsTest, TouchStickDrivesItsAxesAndReturnsToZero) {
 class AxisReader : public Component {
  public:
   void update() override {
-    x = Controls::current()->axis("Mouse X");
-    y = Controls::current()->axis("Mouse Y");
+    x = world().require<Controls>().axis("Mouse X");
+    y = world().require<Controls>().axis("Mouse Y");
   }
   float x = 0.0f, y = 0.0f;
 };

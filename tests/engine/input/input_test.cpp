@@ -14,7 +14,7 @@ namespace {
 
 class InputTest : public ::testing::Test {
  protected:
-  InputTest() { world.addSubsystem(&input); }
+  InputTest() { input.attachTo(world); }
   ~InputTest() override { world.removeSubsystem(&input); }
   void frame() { world.step(0.02); }
   World world;

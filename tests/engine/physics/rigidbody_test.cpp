@@ -383,7 +383,7 @@ TEST_F(RigidbodyTest, PhysicsWorldMadeLaterTakesInExistingBodies) {
   c.addComponent<BoxCollider>();
   c.addComponent<Rigidbody>();
   PhysicsWorld late(other);
-  EXPECT_EQ(PhysicsWorld::of(other), &late);
+  EXPECT_EQ(other.service<PhysicsWorld>(), &late);
   for (int i = 0; i < 100; ++i) other.step(kStep);
   EXPECT_NEAR(c.transform().position().y, 0.5f, 0.02f);
 }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/platform/url_opener.h"
+#include "engine/scene/world.h"
 
 namespace dq {
 namespace {
@@ -72,13 +73,17 @@ TEST_F(DesktopUrlOpenerTest, RefusesWhatIsNotAnAddressAndAMissingProgram) {
   EXPECT_FALSE(missing.open("https://example.org/"));
 }
 
-TEST(UrlOpener, TheDefaultRecordsAndTheHostsOpenerReplacesIt) {
+TEST(UrlOpener, AWorldRecordsUntilTheHostProvidesItsOpener) {
+  World world;
+  UrlOpener& kept = urlOpenerOf(world);
+  EXPECT_NE(dynamic_cast<RecordingUrlOpener*>(&kept), nullptr) << "without the host's: a recorder";
+  EXPECT_EQ(&urlOpenerOf(world), &kept) << "the same recorder from then on";
   RecordingUrlOpener recorder;
-  UrlOpener::setCurrent(&recorder);
-  EXPECT_TRUE(UrlOpener::current().open("market://details?id=x"));
+  world.provide<UrlOpener>(&recorder);
+  EXPECT_TRUE(urlOpenerOf(world).open("market://details?id=x"));
   EXPECT_EQ(recorder.opened, std::vector<std::string>{"market://details?id=x"});
-  UrlOpener::setCurrent(nullptr);
-  EXPECT_NE(&UrlOpener::current(), &recorder);
+  world.withdraw<UrlOpener>(&recorder);
+  EXPECT_NE(&urlOpenerOf(world), &recorder);
 }
 
 }  // namespace

@@ -56,13 +56,9 @@ class AdIconServiceTest : public ::testing::Test {
   AdIconServiceTest()
       : service(AdIconConfig{"https://maker", "https://game", {{"one", "two"}}},
                 [](const std::string& name) { return std::make_shared<Sprite>(name, nullptr); }) {
-    UrlOpener::setCurrent(&recorder);
-    AdIconService::install(&service);
+    world.provide(&service);
   }
-  ~AdIconServiceTest() override {
-    AdIconService::install(nullptr);
-    UrlOpener::setCurrent(nullptr);
-  }
+  ~AdIconServiceTest() override { world.withdraw(&service); }  // the service goes first
   static std::string spriteOf(GameObject& o) {
     auto* image = o.getComponent<UiImage>();
     return image && image->sprite ? image->sprite->name() : "";
@@ -99,15 +95,18 @@ TEST_F(AdIconServiceTest, DrawsTheIconTakesItAwayAndBringsTheNextPicture) {
 }
 
 TEST_F(AdIconServiceTest, ActionsOpenTheConfiguredPagesAndAServiceNotReadyIsNone) {
-  service.moreAppsAction();
-  service.rateAction();
+  service.moreAppsAction(recorder);
+  service.rateAction(recorder);
   EXPECT_EQ(recorder.opened, (std::vector<std::string>{"https://maker", "https://game"}));
-  EXPECT_EQ(AdIconService::instance(), &service);
+  EXPECT_EQ(AdIconService::liveIn(world), &service);
   service.ready = false;
-  EXPECT_EQ(AdIconService::instance(), nullptr);
-  EXPECT_EQ(AdIconService::installed(), &service);
-  AdIconService::install(nullptr);
-  EXPECT_EQ(AdIconService::instance(), nullptr);
+  EXPECT_EQ(AdIconService::liveIn(world), nullptr);
+  EXPECT_EQ(world.service<AdIconService>(), &service);
+  service.ready = true;
+  world.withdraw(&service);
+  EXPECT_EQ(AdIconService::liveIn(world), nullptr);
+  World other;
+  EXPECT_EQ(AdIconService::liveIn(other), nullptr) << "a service serves the World it was given to";
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ class AnalyticsServiceTest : public ::testing::Test {
  protected:
   void SetUp() override { service.reset(); }
   void TearDown() override { service.reset(); }
-  AnalyticsService& service = AnalyticsService::instance();
+  AnalyticsService service;
   test::TempFolder folder;
 };
 
@@ -108,13 +108,16 @@ TEST_F(AnalyticsServiceTest, UnopenableFileLogsOneWarningAndRecordsInMemory) {
   EXPECT_TRUE(service.file().empty());
 }
 
-TEST_F(AnalyticsServiceTest, StampsTheRunningWorldsRealTime) {
+TEST_F(AnalyticsServiceTest, StampsTheTimeItIsGivenUnlessATestClockIsSet) {
   World world;
   world.setTimeScale(0.0f);  // game time stands still; the stamp is real time
   world.step(0.5);
   world.step(0.25);
-  service.send("x");
+  service.send("x", world.time().realtimeSinceStartup);
   EXPECT_DOUBLE_EQ(service.last()->t, 0.75);
+  service.setClock([] { return 9.0; });
+  service.send("y", 0.75);
+  EXPECT_DOUBLE_EQ(service.last()->t, 9.0) << "a test's clock wins";
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 class FocusNavigatorTest : public UiFixture {
  protected:
   FocusNavigatorTest() {
-    world.addSubsystem(&input);
+    input.attachTo(world);
     root = &canvas();
     nav = root->addComponent<FocusNavigator>();
     highlight = &rect(*root, "Highlight", {0, 0}, {10, 10});

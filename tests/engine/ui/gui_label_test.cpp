@@ -28,7 +28,7 @@ class Readout : public Component {
     style.fontSize = 2 * s.y / 20;
     style.color = {1, 1, 1, 1};
     style.alignment = TextAnchor::UpperLeft;
-    Gui::label({0, 0, float(s.x), float(2 * s.y / 100)}, text, style);
+    Gui::label(world(), {0, 0, float(s.x), float(2 * s.y / 100)}, text, style);
   }
 };
 
@@ -93,7 +93,8 @@ TEST_F(GuiLabelTest, LabelsDrawAfterEveryWidgetAndLastOneFrame) {
 }
 
 TEST(GuiLabel, DoesNothingWithoutAnInterface) {
-  Gui::label({0, 0, 10, 10}, "ignored");
+  World world;
+  Gui::label(world, {0, 0, 10, 10}, "ignored");
   SUCCEED();
 }
 

@@ -173,7 +173,7 @@ TEST_F(PointerTest, RelayPassesEventsToAnotherObject) {
 
 TEST_F(PointerTest, InputDeliversQueuedPointerEventsInTheInputStep) {
   Input input;
-  world.addSubsystem(&input);
+  input.attachTo(world);
   ui.connect(input);
   GameObject& c = canvas();
   image(c, "Button", {0, 0}, {100, 100}).addComponent<Probe>();

@@ -113,7 +113,7 @@ TEST_F(UiContentTest, SceneFileBuildsAWorkingInterface) {
 
 TEST_F(UiContentTest, OnScreenControlsFromTheFileFeedTheNamedControls) {
   Input input;
-  world.addSubsystem(&input);
+  input.attachTo(world);
   ui.connect(input);
   std::string error;
   ASSERT_TRUE(load(kScene, error)) << error;

@@ -25,8 +25,8 @@ namespace {
 class AdGlueTest : public ::testing::Test {
  protected:
   AdGlueTest() : service(dq::AdIconConfig{"https://maker", "https://game", {{"icon"}}}, nullptr) {
-    dq::UrlOpener::setCurrent(&recorder);
-    dq::AdIconService::install(&service);
+    world.provide<dq::UrlOpener>(&recorder);
+    world.provide(&service);
     listener = dq::Log::addListener([this](dq::LogLevel, std::string_view line) {
       if (line.rfind("AdIconService: ", 0) == 0) {
         char at[32];
@@ -36,9 +36,9 @@ class AdGlueTest : public ::testing::Test {
     });
   }
   ~AdGlueTest() override {
+    // The service goes before the World, whose quit sequence still disables the icon holders.
+    world.withdraw(&service);
     dq::Log::removeListener(listener);
-    dq::AdIconService::install(nullptr);
-    dq::UrlOpener::setCurrent(nullptr);
   }
   void runUntil(double t) {
     while (world.time().time < t - 1e-6) world.step(0.02);
@@ -83,7 +83,7 @@ TEST_F(AdGlueTest, WithoutALiveServiceNothingIsCalledAndTheTimerGoesOn) {
   service.ready = true;
   runUntil(8.6);
   EXPECT_EQ(calls, (std::vector<std::string>{"8.50 show icon ad /Promo"}));
-  dq::AdIconService::install(nullptr);
+  world.withdraw(&service);
   holder.setActive(false);
   holder.setActive(true);
   runUntil(30.0);

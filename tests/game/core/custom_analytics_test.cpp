@@ -25,16 +25,18 @@ using Lines = std::vector<std::string>;
 class CustomAnalyticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dq::AnalyticsService::instance().reset();
+    analytics().reset();
     CA::resetForTests();
   }
   void TearDown() override {
-    dq::AnalyticsService::instance().reset();
+    analytics().reset();
     CA::resetForTests();
   }
-  static std::vector<std::string> events() {
+  dq::World world;
+  dq::AnalyticsService& analytics() { return world.services().obtain<dq::AnalyticsService>(); }
+  std::vector<std::string> events() {
     std::vector<std::string> out;
-    for (const auto& e : dq::AnalyticsService::instance().events()) out.push_back(e.name);
+    for (const auto& e : analytics().events()) out.push_back(e.name);
     return out;
   }
 };
@@ -49,52 +51,52 @@ struct Row {
 TEST_F(CustomAnalyticsTest, EachOperationSendsItsEventAndLogsItsLinesInOrder) {
   const std::vector<Row> rows = {
       {"started, 2 args, blanks kept",
-       [] { CA::logLevelStarted("Main Menu", "1"); },
+       [this] { CA::logLevelStarted(world, "Main Menu", "1"); },
        "level_started_Main Menu_1",
        {"level  Main Menu", "Analytics: level_startedMain Menu_1",
         "Analytics: logLevelStarted:Main Menu:1"}},
       {"started, the Play button with an empty suffix",
-       [] { CA::logLevelStarted("Play ", ""); },
+       [this] { CA::logLevelStarted(world, "Play ", ""); },
        "level_started_Play _",
        {"level  Play ", "Analytics: level_startedPlay _", "Analytics: logLevelStarted:Play :"}},
       {"started, 3 args",
-       [] { CA::logLevelStarted("Sea Floor", "Level Two", "2"); },
+       [this] { CA::logLevelStarted(world, "Sea Floor", "Level Two", "2"); },
        "level_started_Level_Two_2",
        {"Analytics: level_startedLevel_Two_2"}},
       {"failed, 2 args",
-       [] { CA::logLevelFailed("Level Three", "3"); },
+       [this] { CA::logLevelFailed(world, "Level Three", "3"); },
        "level_failed_Level_Three_3",
        {"Analytics: level_failed_Level_Three_3"}},
       {"failed, 3 args, world logged unchanged",
-       [] { CA::logLevelFailed("Sea Floor", "Level Three", "3"); },
+       [this] { CA::logLevelFailed(world, "Sea Floor", "Level Three", "3"); },
        "level_failed_Level_Three_3",
        {"Analytics: level_failed_Level_Three_3",
         "Analytics: logLevelFailed:Sea Floor:Level_Three:3"}},
       {"completed, 2 args",
-       [] { CA::logLevelCompleted("a b c", "10"); },
+       [this] { CA::logLevelCompleted(world, "a b c", "10"); },
        "level_completed_a_b_c_10",
        {"Analytics: level_completed_a_b_c_10"}},
       {"completed, 3 args",
-       [] { CA::logLevelCompleted("w", "a b", "4"); },
+       [this] { CA::logLevelCompleted(world, "w", "a b", "4"); },
        "level_completed_a_b_4",
        {"Analytics: level_completed_a_b_4"}},
       {"levelNo is never changed",
-       [] { CA::logLevelCompleted("x", "4 5"); },
+       [this] { CA::logLevelCompleted(world, "x", "4 5"); },
        "level_completed_x_4 5",
        {"Analytics: level_completed_x_4 5"}},
-      {"design event", [] { CA::logDesignEvent("Rate Us"); }, "Rate_Us", {"Analytics: Rate_Us"}},
+      {"design event", [this] { CA::logDesignEvent(world, "Rate Us"); }, "Rate_Us", {"Analytics: Rate_Us"}},
       {"only U+0020 counts as a blank",
-       [] { CA::logDesignEvent("tab\there  two"); },
+       [this] { CA::logDesignEvent(world, "tab\there  two"); },
        "tab\there__two",
        {"Analytics: tab\there__two"}},
       {"notification opened, unchanged",
-       [] { CA::logNotificationOpened("Daily Gift"); },
+       [this] { CA::logNotificationOpened(world, "Daily Gift"); },
        "Open_Daily Gift",
        {"level  Daily Gift", "Analytics: Open_Daily Gift"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    dq::AnalyticsService::instance().reset();
+    analytics().reset();
     dq::LogCapture cap;
     row.call();
     EXPECT_EQ(events(), Lines{row.event});
@@ -104,12 +106,12 @@ TEST_F(CustomAnalyticsTest, EachOperationSendsItsEventAndLogsItsLinesInOrder) {
 
 TEST_F(CustomAnalyticsTest, AMissingTextFailsWhereBlanksAreReplacedAndJoinsAsEmptyElsewhere) {
   const std::vector<std::pair<const char*, std::function<void()>>> failing = {
-      {"started, 3 args", [] { CA::logLevelStarted("w", std::nullopt, "1"); }},
-      {"failed, 2 args", [] { CA::logLevelFailed(std::nullopt, "1"); }},
-      {"failed, 3 args", [] { CA::logLevelFailed("w", std::nullopt, "1"); }},
-      {"completed, 2 args", [] { CA::logLevelCompleted(std::nullopt, "1"); }},
-      {"completed, 3 args", [] { CA::logLevelCompleted("w", std::nullopt, "1"); }},
-      {"design event", [] { CA::logDesignEvent(std::nullopt); }},
+      {"started, 3 args", [this] { CA::logLevelStarted(world, "w", std::nullopt, "1"); }},
+      {"failed, 2 args", [this] { CA::logLevelFailed(world, std::nullopt, "1"); }},
+      {"failed, 3 args", [this] { CA::logLevelFailed(world, "w", std::nullopt, "1"); }},
+      {"completed, 2 args", [this] { CA::logLevelCompleted(world, std::nullopt, "1"); }},
+      {"completed, 3 args", [this] { CA::logLevelCompleted(world, "w", std::nullopt, "1"); }},
+      {"design event", [this] { CA::logDesignEvent(world, std::nullopt); }},
   };
   for (const auto& [what, call] : failing) {
     SCOPED_TRACE(what);
@@ -122,9 +124,9 @@ TEST_F(CustomAnalyticsTest, AMissingTextFailsWhereBlanksAreReplacedAndJoinsAsEmp
   }
 
   dq::LogCapture cap;
-  CA::logLevelStarted(std::nullopt, std::nullopt);
-  CA::logNotificationOpened(std::nullopt);
-  CA::logLevelFailed(std::nullopt, "x", std::nullopt);
+  CA::logLevelStarted(world, std::nullopt, std::nullopt);
+  CA::logNotificationOpened(world, std::nullopt);
+  CA::logLevelFailed(world, std::nullopt, "x", std::nullopt);
   EXPECT_EQ(events(), (Lines{"level_started__", "Open_", "level_failed_x_"}));
   EXPECT_EQ(cap.texts(), (Lines{"level  ", "Analytics: level_started_",
                                 "Analytics: logLevelStarted::", "level  ", "Analytics: Open_",
@@ -137,7 +139,7 @@ TEST_F(CustomAnalyticsTest, AFailureWhileLoggingIsCaughtAfterTheEventWasSent) {
     if (line == "Analytics: level_startedPlay _") throw std::runtime_error("log destination gone");
   });
   dq::LogCapture cap;
-  EXPECT_NO_THROW(CA::logLevelStarted("Play ", ""));
+  EXPECT_NO_THROW(CA::logLevelStarted(world, "Play ", ""));
   dq::Log::removeListener(id);
   EXPECT_EQ(events(), Lines{"level_started_Play _"});
   // The capture was added after the refusing listener, so it never saw the refused line.
@@ -147,24 +149,24 @@ TEST_F(CustomAnalyticsTest, AFailureWhileLoggingIsCaughtAfterTheEventWasSent) {
 }
 
 TEST_F(CustomAnalyticsTest, ConsentIsReadWhileBelowTwoThenCached) {
-  EXPECT_EQ(CA::getConsentValue(), 0) << "no World: the default";
+  EXPECT_EQ(CA::getConsentValue(world), 0) << "no store: the default";
   EXPECT_EQ(CA::ConsentValue, 0);
 
   auto store = dq::PrefStore::inMemory();
-  dq::World world;
   world.setPrefs(store.get());
   CA::resetForTests();
   EXPECT_EQ(CA::ConsentValue, -1);
-  EXPECT_EQ(CA::getConsentValue(), 0) << "absent key";
+  EXPECT_EQ(CA::getConsentValue(world), 0) << "absent key";
   store->setInt("ConsentValue", 1);
-  EXPECT_EQ(CA::getConsentValue(), 1);
+  EXPECT_EQ(CA::getConsentValue(world), 1);
   store->setInt("ConsentValue", 0);
-  EXPECT_EQ(CA::getConsentValue(), 0) << "0 and 1 are read again on every call";
+  EXPECT_EQ(CA::getConsentValue(world), 0) << "0 and 1 are read again on every call";
   store->setInt("ConsentValue", 2);
-  EXPECT_EQ(CA::getConsentValue(), 2);
+  EXPECT_EQ(CA::getConsentValue(world), 2);
   store->setInt("ConsentValue", 1);
-  EXPECT_EQ(CA::getConsentValue(), 2) << "2 or more is not read again";
+  EXPECT_EQ(CA::getConsentValue(world), 2) << "2 or more is not read again";
   EXPECT_EQ(CA::ConsentValue, 2);
+  world.setPrefs(nullptr);  // the store goes before the fixture's World
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ class GameManager1Test : public ::testing::Test {
   // A manager registered with "Points" stored as `points` (absent when negative).
   GameManager1& managerWithStoredPoints(int points) {
     if (points >= 0) store->setInt("Points", points);
-    GameManager1* gm = GameManager1::Instance();
+    GameManager1* gm = GameManager1::Instance(world);
     EXPECT_NE(gm, nullptr);
     return *gm;
   }

@@ -38,7 +38,7 @@ TEST_F(MusicVolumeTest, TheStoredVolumeReachesTheMusicAtStartAndEveryChangeAfter
   EXPECT_FLOAT_EQ(dq::Music::volume(), 0.4f);
 
   // The volume setting moved (a settings slider writes through the manager).
-  GameManager1::Instance()->setVolume(0.75f);
+  GameManager1::Instance(world)->setVolume(0.75f);
   EXPECT_FLOAT_EQ(dq::Music::volume(), 0.75f);
   EXPECT_FLOAT_EQ(store->getFloat("SoundVolume", 0.0f), 0.75f);
 }

@@ -35,7 +35,7 @@ const std::string kQuitLine =
 class InstanceReader : public dq::Component {
  public:
   GameManager1* seen = nullptr;
-  void awake() override { seen = GameManager1::Instance(); }
+  void awake() override { seen = GameManager1::Instance(world()); }
 };
 
 // Shows another object from its creation step.
@@ -89,7 +89,7 @@ TEST_F(SingletonTest, FirstReadCreatesOnePersistentManagerThatLastsAcrossSceneLo
   store->setInt("Points", 250);
 
   LogCapture cap;
-  GameManager1* gm = GameManager1::Instance();
+  GameManager1* gm = GameManager1::Instance(world);
   ASSERT_NE(gm, nullptr);
   // The creation step and Init run inside the add, before the object gets its name.
   EXPECT_EQ(cap.texts(), (std::vector<std::string>{
@@ -105,7 +105,7 @@ TEST_F(SingletonTest, FirstReadCreatesOnePersistentManagerThatLastsAcrossSceneLo
   EXPECT_EQ(gm->TotalPoints(), 250);
 
   cap.clear();
-  EXPECT_EQ(GameManager1::Instance(), gm);
+  EXPECT_EQ(GameManager1::Instance(world), gm);
   EXPECT_TRUE(cap.lines().empty()) << "a registered instance is returned without searching";
 
   gm->setPoints(40);
@@ -114,7 +114,7 @@ TEST_F(SingletonTest, FirstReadCreatesOnePersistentManagerThatLastsAcrossSceneLo
   EXPECT_EQ(cap.count("[Singleton] _instance != this: (singleton) GameManager1"), 1)
       << "the scene's own manager gives way to the registered one";
   world.step(0.02);
-  EXPECT_EQ(GameManager1::Instance(), gm);
+  EXPECT_EQ(GameManager1::Instance(world), gm);
   EXPECT_EQ(managerCount(world), 1u);
   EXPECT_EQ(world.find("SceneManager"), nullptr);
   EXPECT_EQ(gm->Points(), 40) << "values live as long as the registered object";
@@ -123,7 +123,7 @@ TEST_F(SingletonTest, FirstReadCreatesOnePersistentManagerThatLastsAcrossSceneLo
 }
 
 TEST_F(SingletonTest, FreshStoreGivesZeroBalance) {
-  GameManager1* gm = GameManager1::Instance();
+  GameManager1* gm = GameManager1::Instance(world);
   ASSERT_NE(gm, nullptr);
   EXPECT_EQ(gm->Coins(), 0);
   EXPECT_EQ(gm->TotalPoints(), 0);
@@ -151,7 +151,7 @@ TEST_F(SingletonTest, TwoManagersInTheFirstSceneKeepTheFirstToWake) {
   EXPECT_EQ(managerCount(world), 1u);
 
   cap.clear();
-  EXPECT_EQ(GameManager1::Instance(), a)
+  EXPECT_EQ(GameManager1::Instance(world), a)
       << "destroying a duplicate during play does not count as quitting";
   EXPECT_TRUE(cap.lines().empty());
   EXPECT_EQ(a->Coins(), 70);
@@ -190,7 +190,7 @@ TEST_F(SingletonTest, ReadBeforeEitherCreationStepLogsTheDuplicateAndReturnsOne)
                          }));
   world.step(0.02);
   EXPECT_EQ(world.find("GM_A"), nullptr);
-  EXPECT_EQ(GameManager1::Instance(), seen);
+  EXPECT_EQ(GameManager1::Instance(world), seen);
 }
 
 TEST_F(SingletonTest, ReadBeforeTheOnlyManagerWakesUsesItAndInitRunsInItsCreationStep) {
@@ -217,13 +217,13 @@ TEST_F(SingletonTest, ReadBeforeTheOnlyManagerWakesUsesItAndInitRunsInItsCreatio
 }
 
 TEST_F(SingletonTest, DestroyedDuringPlayIsReplacedByTheNextRead) {
-  GameManager1* first = GameManager1::Instance();
+  GameManager1* first = GameManager1::Instance(world);
   first->setCoins(10);
   world.destroy(first->gameObject());
   world.step(0.02);
   store->setInt("Points", 90);
   LogCapture cap;
-  GameManager1* second = GameManager1::Instance();
+  GameManager1* second = GameManager1::Instance(world);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(cap.count(kCreatedLine), 1);
   EXPECT_EQ(second->Coins(), 90) << "the new manager loads the stored balance";
@@ -231,11 +231,11 @@ TEST_F(SingletonTest, DestroyedDuringPlayIsReplacedByTheNextRead) {
 }
 
 TEST_F(SingletonTest, AfterQuittingBeginsInstanceIsNoneWithAWarning) {
-  ASSERT_NE(GameManager1::Instance(), nullptr);
+  ASSERT_NE(GameManager1::Instance(world), nullptr);
   world.shutdown();
   LogCapture cap;
-  EXPECT_EQ(GameManager1::Instance(), nullptr);
-  EXPECT_EQ(GameManager1::Instance(), nullptr);
+  EXPECT_EQ(GameManager1::Instance(world), nullptr);
+  EXPECT_EQ(GameManager1::Instance(world), nullptr);
   EXPECT_EQ(cap.count(kQuitLine), 2);
   ASSERT_EQ(cap.lines().size(), 2u);
   EXPECT_EQ(cap.lines()[0].level, dq::LogLevel::Warning);
@@ -254,13 +254,13 @@ class SelfReading : public Singleton<SelfReading> {
  protected:
   void Init() override {
     Singleton<SelfReading>::Init();
-    seenInInit = Instance();
+    seenInInit = Instance(world());
   }
 };
 
 TEST_F(SingletonTest, InitMayReadInstanceWithoutDeadlock) {
   SelfReading::resetForTests();
-  SelfReading* s = SelfReading::Instance();
+  SelfReading* s = SelfReading::Instance(world);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->seenInInit, s);
   EXPECT_EQ(s->gameObject().name(), "(singleton) SelfReading");
@@ -294,11 +294,11 @@ class FailingInit : public Singleton<FailingInit> {
 TEST_F(SingletonTest, AFailureInsideTheLookupReleasesTheLock) {
   FailingInit::resetForTests();
   FailingInit::fail = true;
-  EXPECT_THROW(FailingInit::Instance(), std::runtime_error);
+  EXPECT_THROW(FailingInit::Instance(world), std::runtime_error);
   EXPECT_TRUE(FailingInit::lockIsFree());
   FailingInit::resetForTests();
   FailingInit::fail = false;
-  EXPECT_NE(FailingInit::Instance(), nullptr);
+  EXPECT_NE(FailingInit::Instance(world), nullptr);
   FailingInit::resetForTests();
 }
 

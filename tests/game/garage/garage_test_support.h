@@ -43,7 +43,7 @@ class GarageTest : public ::testing::Test {
     registerGameComponents();
     world.setScreenSize({1920, 1080});
     world.setPrefs(prefs.get());
-    world.addSubsystem(&input);
+    input.attachTo(world);
     ui.connect(input);
     Manager* m = Manager::Instance();
     m->fromTyre = m->fromPaint = m->fromTyreRot = m->fromPaintRot = false;

@@ -46,7 +46,7 @@ class GarageVisitTest : public CombatTest {
     device.bootNanos = [] { return int64_t(5'000'000'000); };
     device.bootId = [] { return std::string("garage-boot"); };
     device.utcOffsetAt = [](int64_t) { return int64_t(0); };
-    dq::TrustedClock::instance().reset(device);
+    clock().reset(device);
 
     // The catalogue of an earlier scene, carried into every visit.
     dq::GameObject& c = world.createGameObject("VehicleData");
@@ -73,7 +73,6 @@ class GarageVisitTest : public CombatTest {
       world.addScene(next, [](dq::World&, dq::Scene&, std::string&) { return true; });
   }
   ~GarageVisitTest() override {
-    dq::TrustedClock::instance().reset();
     dq::Audio::reset();
   }
 
@@ -135,7 +134,9 @@ class GarageVisitTest : public CombatTest {
         << "TimeString '" << prefs->getString(kTimeString) << "'";
     return t;
   }
-  static int64_t now() { return dq::TrustedClock::instance().now().ticks; }
+  /// The World's trusted clock (a test World has no host: it keeps its own).
+  dq::TrustedClock& clock() { return world.services().obtain<dq::TrustedClock>(); }
+  int64_t now() { return clock().now().ticks; }
 
   VehicleSelection* garage = nullptr;
   VehicleData* catalogue = nullptr;

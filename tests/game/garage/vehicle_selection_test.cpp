@@ -76,9 +76,9 @@ TEST_F(VehicleSelectionTest, AReturnAfterADayUnlocksOneBikeBeforeAnyPress) {
   for (const Case c : {Case{23.9, 1}, Case{24.0, 2}, Case{25.0, 2}, Case{72.0, 2}}) {
     SCOPED_TRACE(c.hoursAway);
     prefs->deleteAll();
-    dq::TrustedClock::instance().setOffsetHours(0.0);
+    clock().setOffsetHours(0.0);
     visit();
-    dq::TrustedClock::instance().setOffsetHours(c.hoursAway);
+    clock().setOffsetHours(c.hoursAway);
     visit();
     const bool unlocked = c.carLock == 2;
     EXPECT_EQ(prefs->getInt(kCarLock), c.carLock);
@@ -107,7 +107,7 @@ TEST_F(VehicleSelectionTest, EachUnlockRestartsTheDayAndTheCountStopsAtFive) {
   visit();
   for (const Visit& v : visits) {
     SCOPED_TRACE(v.hoursLater);
-    dq::TrustedClock::instance().advanceHours(v.hoursLater);
+    clock().advanceHours(v.hoursLater);
     visit();
     EXPECT_EQ(prefs->getInt(kCarLock), v.carLock);
     EXPECT_EQ(congratsShown(), v.unlocked);
@@ -146,10 +146,10 @@ TEST_F(VehicleSelectionTest, SelectOnALockedBikeSaysHowLongItWaits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hoursSinceUnlock);
     prefs->deleteAll();
-    dq::TrustedClock::instance().setOffsetHours(0.0);
+    clock().setOffsetHours(0.0);
     visit();
     click("Right");  // the next bike to unlock
-    dq::TrustedClock::instance().setOffsetHours(c.hoursSinceUnlock);
+    clock().setOffsetHours(c.hoursSinceUnlock);
     click("Select");
     EXPECT_EQ(message(), c.message);
     EXPECT_TRUE(indShown());
@@ -165,7 +165,7 @@ TEST_F(VehicleSelectionTest, SelectOnABikeFurtherAlongPointsAtThePreviousOne) {
   visit();
   click("Right");
   click("Right");
-  dq::TrustedClock::instance().advanceHours(3.0);
+  clock().advanceHours(3.0);
   click("Select");
   EXPECT_EQ(message(), "This will be unlock after unlocking previous car.");
   EXPECT_TRUE(indShown());
@@ -176,7 +176,7 @@ TEST_F(VehicleSelectionTest, SelectOnABikeFurtherAlongPointsAtThePreviousOne) {
 TEST_F(VehicleSelectionTest, SelectAfterADayUnlocksTheNextBikeWithoutChoosingIt) {
   visit();
   click("Right");
-  dq::TrustedClock::instance().advanceHours(24.0);
+  clock().advanceHours(24.0);
   click("Select");
   EXPECT_EQ(prefs->getInt(kCarLock), 2);
   EXPECT_TRUE(congratsShown());
@@ -197,7 +197,7 @@ TEST_F(VehicleSelectionTest, AnUnlockSeenFromABikeFurtherAlongLeavesThatBikeLock
   click("Right");
   click("Right");
   click("Right");
-  dq::TrustedClock::instance().advanceHours(26.0);
+  clock().advanceHours(26.0);
   click("Select");
   EXPECT_EQ(prefs->getInt(kCarLock), 2);
   EXPECT_TRUE(congratsShown());
@@ -267,7 +267,7 @@ TEST_F(VehicleSelectionTest, AnUnreadableTimeStringRestartsTheDayWithOneWarning)
     EXPECT_EQ(message(), "This will be unlock after 25 hours.");
     EXPECT_EQ(log.lines().size(), 1u) << "the rewritten value reads back";
 
-    dq::TrustedClock::instance().advanceHours(24.0);
+    clock().advanceHours(24.0);
     click("Select");
     EXPECT_EQ(prefs->getInt(kCarLock), 2) << "the day counted from the restart";
   }

@@ -20,8 +20,9 @@ using dq::kit::test::kFrame;
 
 class LevelSelectionTest : public CombatTest {
  protected:
+  // A World without the host's analytics records the events in memory.
+  dq::AnalyticsService& analytics() { return world.services().obtain<dq::AnalyticsService>(); }
   LevelSelectionTest() {
-    dq::AnalyticsService::instance().reset();
     for (const char* name : {"LevelSelection", "GamePlay"})
       world.addScene(name, [](dq::World&, dq::Scene&, std::string&) { return true; });
     std::string error;
@@ -55,7 +56,7 @@ TEST_F(LevelSelectionTest, ASecondChoiceWhileLoadingIsIgnoredEvenForAnotherOpenL
   s.OnClick(2);
   s.OnClick(5);
   EXPECT_EQ(prefs->getInt("CurrentLevel"), 3);
-  EXPECT_EQ(dq::AnalyticsService::instance().events().size(), 1u);
+  EXPECT_EQ(analytics().events().size(), 1u);
   // One load, begun 5.7 s after the first choice; the background load takes a few frames.
   frames(int(LevelController::kLoadDelay / kFrame) - 1);
   EXPECT_NE(scene(), "GamePlay");

@@ -17,9 +17,10 @@ namespace {
 
 class MainMenuTest : public ::testing::Test {
  protected:
+  // A World without the host's analytics records the events in memory.
+  dq::AnalyticsService& analytics() { return world.services().obtain<dq::AnalyticsService>(); }
   MainMenuTest() {
-    dq::AnalyticsService::instance().reset();
-    dq::UrlOpener::setCurrent(&recorder);
+    world.provide<dq::UrlOpener>(&recorder);
     auto& o = world.createGameObject("Menu");
     menu = o.addComponent<MainMenu>();
     script = o.addComponent<MainMenuScript>();
@@ -46,11 +47,10 @@ class MainMenuTest : public ::testing::Test {
       script->FilledStars.push_back(filled.back());
     }
   }
-  ~MainMenuTest() override { dq::UrlOpener::setCurrent(nullptr); }
 
-  std::vector<std::string> events() const {
+  std::vector<std::string> events() {
     std::vector<std::string> out;
-    for (const auto& e : dq::AnalyticsService::instance().events()) out.push_back(e.name);
+    for (const auto& e : analytics().events()) out.push_back(e.name);
     return out;
   }
   int filledCount() const {

@@ -21,9 +21,10 @@ using dq::kit::test::kFrame;
 
 class VehicleSelectionControllerTest : public CombatTest {
  protected:
+  // A World without the host's analytics records the events in memory.
+  dq::AnalyticsService& analytics() { return world.services().obtain<dq::AnalyticsService>(); }
   VehicleSelectionControllerTest() {
     GameManager1::resetForTests();
-    dq::AnalyticsService::instance().reset();
     for (const char* name : {"MainMenu", "LevelSelection"})
       world.addScene(name, [](dq::World&, dq::Scene&, std::string&) { return true; });
   }
@@ -50,9 +51,9 @@ class VehicleSelectionControllerTest : public CombatTest {
     return *c;
   }
   std::string scene() const { return world.activeScene() ? world.activeScene()->name() : ""; }
-  static std::vector<std::string> events() {
+  std::vector<std::string> events() {
     std::vector<std::string> out;
-    for (const auto& e : dq::AnalyticsService::instance().events()) out.push_back(e.name);
+    for (const auto& e : analytics().events()) out.push_back(e.name);
     return out;
   }
 };
@@ -92,10 +93,10 @@ TEST_F(VehicleSelectionControllerTest, ARecordPricedZeroIsOwnedAndOneBelowOneIsT
 // A store edited by hand may hold any price: the balance change saturates instead of wrapping.
 TEST_F(VehicleSelectionControllerTest, ABuyWithAPriceFromAnEditedStoreNeverWrapsTheBalance) {
   prefs->setInt("Points", 2147483000);
-  GameManager1::Instance()->LoadPoints_Coins();
+  GameManager1::Instance(world)->LoadPoints_Coins();
   VehicleSelectionController& s = screen({-2147483647 - 1});
   s.OnBuyYes();
-  EXPECT_EQ(GameManager1::Instance()->Coins(), 2147483647);
+  EXPECT_EQ(GameManager1::Instance(world)->Coins(), 2147483647);
   EXPECT_EQ(prefs->getInt("Points"), 2147483647);
 }
 
