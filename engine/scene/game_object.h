@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
 #include "engine/scene/transform.h"
@@ -20,6 +21,10 @@ class World;
 /// components. Children and parent are plain pointers kept in step by the World.
 class GameObject final : public Object {
  public:
+  /// The components in the order they were added (a list that starts in the block pool).
+  using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+  // Objects come from the block pool, in creation order.
+  DQ_POOLED_ALLOCATION
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
@@ -60,7 +65,7 @@ class GameObject final : public Object {
   T* addComponent();
   /// Adds a component of a registered class (what the scene loader uses).
   Component* addComponent(const ClassInfo& cls);
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
 
   template <class T>
   T* getComponent() const;
@@ -96,7 +101,7 @@ class GameObject final : public Object {
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   Transform transform_{*this};
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
 };
 
 // ---- templates ----
