@@ -2,15 +2,7 @@
 
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define DQ_POOL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DQ_POOL_ASAN 1
-#endif
-#endif
-
-#ifdef DQ_POOL_ASAN
+#if DQ_ASAN
 #include <sanitizer/asan_interface.h>
 #define DQ_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
 #define DQ_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))

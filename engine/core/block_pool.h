@@ -6,6 +6,18 @@
 #include <cstdint>
 #include <new>
 
+// 1 in an AddressSanitizer build (gcc or clang), else 0.
+#if defined(__SANITIZE_ADDRESS__)
+#define DQ_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DQ_ASAN 1
+#endif
+#endif
+#ifndef DQ_ASAN
+#define DQ_ASAN 0
+#endif
+
 namespace dq {
 
 /// One process-wide pool of size classes (multiples of 16 bytes up to kMaxBlock). Each class
@@ -24,17 +36,7 @@ class BlockPool {
   static constexpr size_t kAlignment = 16;
   static constexpr size_t kMaxBlock = 1024;
   static constexpr size_t kSlabBytes = 64 * 1024;
-#if defined(__SANITIZE_ADDRESS__)
-  static constexpr size_t kQuarantine = 256;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  static constexpr size_t kQuarantine = 256;
-#else
-  static constexpr size_t kQuarantine = 0;
-#endif
-#else
-  static constexpr size_t kQuarantine = 0;
-#endif
+  static constexpr size_t kQuarantine = DQ_ASAN ? 256 : 0;
 
   /// A block of at least `size` bytes, aligned to kAlignment. Throws std::bad_alloc like new.
   static void* allocate(size_t size);

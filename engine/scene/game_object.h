@@ -100,7 +100,8 @@ class GameObject final : public Object {
   bool constructing_ = false;  // built by a loader: no lifecycle steps until the World activates it
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
-  Transform transform_{*this};
+  // On a cache line of its own start: the local pose a frame step moves is one line to read.
+  alignas(64) Transform transform_{*this};
   ComponentList components_;
 };
 

@@ -115,16 +115,8 @@ TEST(BlockPool, OverAlignedClassesKeepTheirAlignment) {
   for (Page* p : pages) delete p;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define DQ_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DQ_TEST_ASAN 1
-#endif
-#endif
-
 TEST(BlockPoolDeathTest, ReadingAFreedBlockIsReportedUnderTheSanitizer) {
-#ifdef DQ_TEST_ASAN
+#if DQ_ASAN
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   auto* p = new Pooled;
   volatile int* stale = &p->value;

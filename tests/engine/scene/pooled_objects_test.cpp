@@ -2,6 +2,7 @@
 // freed while others live, and stale pointers that the sanitizer must still catch.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -73,18 +74,37 @@ TEST(PooledObjects, ManyWorldsInSequenceRunEveryStepAndReuseTheirMemory) {
   EXPECT_LT(componentBlocks.size(), size_t(kObjects) * 3) << "components";
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define DQ_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DQ_TEST_ASAN 1
-#endif
-#endif
+uintptr_t address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+
+// A frame step over objects made in a row reads memory front to back: objects and components
+// each follow one another, and every transform starts on a cache line.
+TEST(PooledObjects, ObjectsMadeInARowLieInARow) {
+  World world;
+  std::vector<GameObject*> objects;
+  std::vector<Component*> components;
+  // Blocks freed by earlier tests in this process go out first; the last 300 are fresh.
+  for (int i = 0; i < 4000; ++i) {
+    GameObject& o = world.createGameObject("Row");
+    Component* c = o.addComponent<Counter>();
+    if (i >= 3700) {
+      objects.push_back(&o);
+      components.push_back(c);
+    }
+  }
+  const auto stride = [](const auto& list, size_t bytes) {
+    int apart = 0;  // neighbours not next to each other: a new slab, or a block freed earlier
+    for (size_t i = 1; i < list.size(); ++i) apart += address(list[i]) != address(list[i - 1]) + bytes;
+    return apart;
+  };
+  EXPECT_LE(stride(objects, BlockPool::blockSize(sizeof(GameObject))), 3);
+  EXPECT_LE(stride(components, BlockPool::blockSize(sizeof(Counter))), 3);
+  for (GameObject* o : objects) EXPECT_EQ(address(&o->transform()) % 64, 0u);
+}
 
 // A pointer kept past the end of the frame that freed its object (or one of its components)
 // reads a poisoned block, and the sanitizer stops the program there.
 TEST(PooledObjectsDeathTest, UseOfAFreedObjectOrComponentIsReported) {
-#ifdef DQ_TEST_ASAN
+#if DQ_ASAN
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   World world;
   GameObject& doomed = world.createGameObject("Doomed");
