@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
 
@@ -28,6 +29,8 @@ enum class Step : uint8_t { Fixed, Update, Late, Gui, Count };
 /// Hooks are public so the engine can see which ones a class overrides; game code never calls them.
 class Component : public Object {
  public:
+  // Components come from the block pool: those made together lie together for the frame steps.
+  DQ_POOLED_ALLOCATION
   Component();
   ~Component() override;
 

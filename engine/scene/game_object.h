@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
 #include "engine/scene/transform.h"
@@ -22,6 +23,10 @@ class World;
 /// need (a component became active or inactive).
 class GameObject final : public Object {
  public:
+  /// The components in the order they were added (a list that starts in the block pool).
+  using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+  // Objects come from the block pool, in creation order.
+  DQ_POOLED_ALLOCATION
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
@@ -64,7 +69,7 @@ class GameObject final : public Object {
   T* addComponent();
   /// Adds a component of a registered class (what the scene loader uses).
   Component* addComponent(const ClassInfo& cls);
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
 
   template <class T>
   T* getComponent() const;
@@ -106,8 +111,9 @@ class GameObject final : public Object {
   bool constructing_ = false;  // built by a loader: no lifecycle steps until the World activates it
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
-  Transform transform_{*this};
-  std::vector<std::unique_ptr<Component>> components_;
+  // On a cache line of its own start: the local pose a frame step moves is one line to read.
+  alignas(64) Transform transform_{*this};
+  ComponentList components_;
 };
 
 // ---- templates ----

@@ -108,15 +108,17 @@ class Transform {
   glm::vec3 positionUnderParent() const;
   void setPositionUnderParent(glm::vec3 world);
 
+  // The local pose and what a frame step that moves the object reads first fill the first
+  // 64 bytes (GameObject starts its transform on a cache line); the computed world pose follows.
   GameObject& owner_;
   const Transform* parent_ = nullptr;  // the parent object's transform; kept by GameObject
-  glm::vec3 localPosition_{0.0f};
-  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 localScale_{1.0f};
   // The version moves on when a computed pose goes stale, so every version a reader saw belongs
   // to one computed pose and the next change gives a new number.
   mutable bool stale_ = true;
   uint32_t version_ = 0;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
   mutable WorldPose world_;
 };
 
