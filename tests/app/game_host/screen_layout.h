@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <functional>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "app/host/game_host.h"
+#include "tests/app/game_host/test_data_dir.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
@@ -24,12 +24,7 @@ namespace dq::host {
 /// named after `what`, the running test and the screen, so tests run side by side by ctest keep
 /// apart; the caller removes it).
 inline std::unique_ptr<GameHost> layoutHost(glm::ivec2 screen, const std::string& what, std::filesystem::path& dir) {
-  std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  for (char& c : test)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
-  dir = std::filesystem::temp_directory_path() /
-        ("deepquad-layout-" + what + "-" + test + "-" + std::to_string(screen.x) + "x" + std::to_string(screen.y));
-  std::filesystem::remove_all(dir);
+  dir = freshTestDataDir("layout-" + what + "-" + std::to_string(screen.x) + "x" + std::to_string(screen.y));
   HostOptions options;
   options.dataDir = dir.string();
   options.contentDir = DQ_CONTENT_DIR;

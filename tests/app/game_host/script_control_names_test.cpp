@@ -11,6 +11,7 @@
 #include "app/host/script_parser.h"
 #include "app/host/script_runner.h"
 #include "engine/prefs/pref_store.h"
+#include "tests/app/game_host/test_data_dir.h"
 
 namespace dq::host {
 namespace {
@@ -18,8 +19,7 @@ namespace {
 class ScriptControlNames : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / "deepquad-script-control-names";
-    std::filesystem::remove_all(dir_);
+    dir_ = freshTestDataDir("script-control-names");
     HostOptions options;
     options.dataDir = dir_.string();
     options.contentDir = DQ_CONTENT_DIR;
