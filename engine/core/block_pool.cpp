@@ -94,14 +94,14 @@ void BlockPool::release(void* block, size_t size, std::align_val_t align) noexce
   if (poolsAligned(size, size_t(align)))
     release(block, size);
   else
-    ::operator delete(block, size, align);
+    ::operator delete(block, align);  // the unsized forms: clang leaves the sized ones out unless asked
 }
 
 void BlockPool::release(void* ptr, size_t size) noexcept {
   if (!ptr) return;
   const size_t block = blockSize(size);
   if (block == 0) {
-    ::operator delete(ptr, size);
+    ::operator delete(ptr);
     return;
   }
   SizeClass& c = pool().classes[block / kAlignment - 1];
